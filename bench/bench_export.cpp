@@ -2,8 +2,9 @@
 // is flushed to the disk before it replaces anything, so the disk shows in that figure), and the warm
 // preview, measured in interleaved rounds so that a noisy neighbour slows all alike. Prints median,
 // min and max.
+#include "fonts/face_catalogue.h"
 #include "export/image_export.h"
-#include "export/sheet_export.h"
+#include "export/file_writer.h"
 #include "tile_fixture.h"
 #include "ui/preview.h"
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+using namespace sig;
 
 namespace {
 
@@ -53,14 +56,14 @@ int main(int argc, char **argv)
     ExportOptions svg = png;
     svg.format = ExportFormat::Svg;
     std::vector<Figure> figures = {
-        {"preview, six tiles", [] { RenderPreview(); }, {}},
-        {"tile 2 at x8 as PNG bytes", [&] { exportBytes({previewTileJob(2)}, true, png); }, {}},
-        {"tile 2 at x8 as SVG bytes", [&] { exportBytes({previewTileJob(2)}, true, svg); }, {}},
+        {"preview, six tiles", [&] { RenderPreview(*fixture.window); }, {}},
+        {"tile 2 at x8 as PNG bytes", [&] { exportBytes({fixture.tiles->previewJob(2)}, true, png); }, {}},
+        {"tile 2 at x8 as SVG bytes", [&] { exportBytes({fixture.tiles->previewJob(2)}, true, svg); }, {}},
         {"tile 2 at x8 as PNG, written",
-         [&] { writeOrDie(folder.filePath(QStringLiteral("t.png")), exportBytes({previewTileJob(2)}, true, png)); },
+         [&] { writeOrDie(folder.filePath(QStringLiteral("t.png")), exportBytes({fixture.tiles->previewJob(2)}, true, png)); },
          {}},
         {"tile 2 at x8 as SVG, written",
-         [&] { writeOrDie(folder.filePath(QStringLiteral("t.svg")), exportBytes({previewTileJob(2)}, true, svg)); },
+         [&] { writeOrDie(folder.filePath(QStringLiteral("t.svg")), exportBytes({fixture.tiles->previewJob(2)}, true, svg)); },
          {}},
     };
     for (Figure &figure : figures)

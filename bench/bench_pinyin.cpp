@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace sig;
+
 namespace {
 
 constexpr int kCallsPerRound = 1000;

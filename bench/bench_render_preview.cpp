@@ -1,5 +1,8 @@
+#include "fonts/face_catalogue.h"
 #include "ui/preview.h"
 #include "tile_fixture.h"
+
+using namespace sig;
 
 // One warm preview of all six tiles with the default names, as a click on 预览 runs it.
 class BenchRenderPreview : public QObject
@@ -13,7 +16,7 @@ private Q_SLOTS:
         installTileFaces();
         m_fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window.get()));
-        RenderPreview(); // warm: faces loaded, glyphs cached
+        RenderPreview(*m_fixture.window); // warm: faces loaded, glyphs cached
     }
     void cleanupTestCase() { m_fixture.close(); }
 
@@ -21,7 +24,7 @@ private Q_SLOTS:
     {
         QBENCHMARK
         {
-            RenderPreview();
+            RenderPreview(*m_fixture.window);
         }
     }
 };

@@ -1,9 +1,10 @@
-#include "export/sheet_export.h"
-#include "render/tile_renderer.h"
+#include "fonts/face_catalogue.h"
 #include "tile_fixture.h"
-#include "ui/common_dlg.h"
+#include "ui/sheet_save.h"
 
 #include <QTemporaryDir>
+
+using namespace sig;
 
 // One save of the sheet as a click on 保存图片 runs it, the dialog answered at once: compose the six
 // tiles, encode the bitmap, write it to a temporary folder.
@@ -20,9 +21,9 @@ private Q_SLOTS:
         m_fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window.get()));
         const QString path = m_folder.filePath(QStringLiteral("sheet.bmp"));
-        CommonDlg::setPrompt([path](const SaveDialogRequest &) { return std::optional<QString>(path); });
-        setSaveWarningPresenter([](const QString &, const QString &text) { qFatal("%s", qPrintable(text)); });
-        SaveSheet(); // warm
+        m_fixture.prompts.savePath = [path](const SaveDialogRequest &) { return std::optional<QString>(path); };
+        m_fixture.prompts.saveWarning = [](const QString &, const QString &text) { qFatal("%s", qPrintable(text)); };
+        SaveSheet(*m_fixture.window); // warm
     }
     void cleanupTestCase() { m_fixture.close(); }
 
@@ -30,7 +31,7 @@ private Q_SLOTS:
     {
         QBENCHMARK
         {
-            SaveSheet();
+            SaveSheet(*m_fixture.window);
         }
     }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "export/image_export.h"
+#include "model/tile_set.h"
 #include "ui/preview.h"
 
 #include <QImage>
+
+using namespace sig;
 
 // Export choices that reproduce the preview exactly.
 inline ExportOptions asPreview(ExportFormat format, int scale)
@@ -26,11 +29,11 @@ inline ExportOptions blackOnTransparent(int scale)
     return options;
 }
 
-inline QList<TileJob> lastPreviewJobs()
+inline QList<TileJob> lastPreviewJobs(const TileSet &tiles)
 {
     QList<TileJob> jobs;
     for (int k = 1; k <= 6; ++k)
-        jobs.append(previewTileJob(k));
+        jobs.append(tiles.previewJob(k));
     return jobs;
 }
 

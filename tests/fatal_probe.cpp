@@ -3,8 +3,8 @@
 //   close  close the window normally      oom    grow a tile list beyond any memory
 //   oom-event  ask the toolkit for more memory than there is, in an event handler
 //   oom-start  the same in the window's created handler, during start-up
-// The fatal box prints its title and text to stdout instead of waiting for a click. At exit, if exit
-// handlers run at all, "exit: lists released" or "exit: lists kept" is printed.
+// The fatal box prints its title and text to stdout instead of waiting for a click. When the tile lists
+// are released at normal exit, "exit: lists released" is printed.
 #include "app/fatal_error.h"
 #include "app/globals.h"
 #include "app/program_main.h"
@@ -18,9 +18,12 @@
 #include <cstring>
 #include <sys/resource.h>
 
+using namespace sig;
+
 namespace {
 
 const char *g_mode = "";
+TileSet *g_tiles = nullptr; // the program's, from the created handler on
 
 void printBox(const QString &title, const QString &text)
 {
@@ -49,7 +52,7 @@ void capAddressSpace()
 void growBeyondMemory()
 {
     capAddressSpace();
-    static TileList<TileText> list;
+    static TileList<TileText> list(g_tiles->report());
     for (;;)
         list.append(TileText());
 }
@@ -63,26 +66,22 @@ void allocateBeyondMemory()
 }
 
 // The created handler of the oom-start mode: the window's controls exist, memory runs out.
-void runOutWhileCreated()
+void created(MainWindow &window)
 {
-    OnMainWindowCreated();
-    allocateBeyondMemory();
-}
-
-void reportAtExit()
-{
-    std::printf("exit: lists %s\n", tileListsExist() ? "kept" : "released");
+    g_tiles = &window.tiles();
+    OnMainWindowCreated(window);
+    if (std::strcmp(g_mode, "oom-start") == 0)
+        allocateBeyondMemory();
 }
 
 void actOnceShown()
 {
-    setFatalBoxPresenter(&printBox);
     QTimer::singleShot(0, qApp, [] {
-        std::printf("running: %d tiles\n", TilePanels().count());
+        std::printf("running: %d tiles\n", g_tiles->TilePanels().count());
         if (std::strcmp(g_mode, "item0") == 0)
-            (void)TilePanels().item(0);
+            (void)g_tiles->TilePanels().item(0);
         else if (std::strcmp(g_mode, "item7") == 0)
-            (void)TileFonts().item(7);
+            (void)g_tiles->TileFonts().item(7);
         else if (std::strcmp(g_mode, "oom") == 0)
             growBeyondMemory();
         else if (std::strcmp(g_mode, "oom-event") == 0)
@@ -99,9 +98,13 @@ Q_COREAPP_STARTUP_FUNCTION(actOnceShown)
 int main(int argc, char **argv)
 {
     g_mode = argc > 1 ? argv[1] : "close";
-    // Registered before the program's own exit routine, so it runs after it.
-    std::atexit(&reportAtExit);
     int qtArgc = 1;
-    return ProgramMain(qtArgc, argv,
-                       std::strcmp(g_mode, "oom-start") == 0 ? &runOutWhileCreated : &OnMainWindowCreated);
+    ProgramHooks hooks;
+    hooks.onCreated = &created;
+    hooks.fatalBox = &printBox;
+    hooks.onRelease = [] {
+        std::printf("exit: lists released\n");
+        std::fflush(stdout);
+    };
+    return ProgramMain(qtArgc, argv, hooks);
 }

@@ -1,11 +1,12 @@
 // Opens the real window, answers the save dialog with argv[1] and presses 保存图片. Prints
 // "warning: <title>|<text>" for a failure box, then "done". With "--file-size-limit N" the process
 // may write files of at most N bytes, as on a full disk (SIGXFSZ ignored, so writes fail instead).
+#include "app/fatal_error.h"
 #include "app/globals.h"
-#include "export/sheet_export.h"
-#include "render/tile_renderer.h"
-#include "ui/common_dlg.h"
+#include "fake_prompts.h"
+#include "fonts/face_catalogue.h"
 #include "ui/main_window.h"
+#include "ui/sheet_save.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+
+using namespace sig;
 
 int main(int argc, char **argv)
 {
@@ -28,18 +31,20 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     installTileFaces();
-    InitGlobals();
+    FatalErrorBox report;
+    std::unique_ptr<TileSet> tiles = InitGlobals(report);
     {
         const QString path = QString::fromLocal8Bit(argv[1]);
-        CommonDlg::setPrompt([path](const SaveDialogRequest &) { return std::optional<QString>(path); });
-        setSaveWarningPresenter([](const QString &title, const QString &text) {
+        FakePrompts prompts;
+        prompts.savePath = [path](const SaveDialogRequest &) { return std::optional<QString>(path); };
+        prompts.saveWarning = [](const QString &title, const QString &text) {
             std::printf("warning: %s|%s\n", qUtf8Printable(title), qUtf8Printable(text));
             std::fflush(stdout);
-        });
-        std::unique_ptr<MainWindow> window = loadMainWindow(&OnMainWindowCreated);
-        SaveSheet();
+        };
+        std::unique_ptr<MainWindow> window = loadMainWindow(*tiles, prompts, &OnMainWindowCreated);
+        SaveSheet(*window);
     }
-    FreeGlobals();
+    FreeGlobals(tiles);
     std::printf("done\n");
     std::fflush(stdout); // before any exit handler, a leak check included, can end the process
     return 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/fatal_error.h"
 #include "app/globals.h"
+#include "fake_prompts.h"
 #include "ui/draw_panel.h"
 #include "ui/main_window.h"
 
@@ -15,19 +17,19 @@
 
 #include <array>
 
+using namespace sig;
+
 // The real window as the program opens it, with the tile lists filled and the first preview drawn.
+// Every question the window asks goes to `prompts`.
 class TileWindowFixture
 {
 public:
-    static constexpr std::array<const char16_t *, 6> kTiles = {u"画板1", u"画板2", u"画板3",
-                                                               u"画板4", u"画板5", u"画板6"};
-
-    void open(void (*onCreated)() = &OnMainWindowCreated)
+    void open(const CreatedHandler &onCreated = &OnMainWindowCreated)
     {
         // Remembered choices come from a test folder, never from the user's own settings.
         QStandardPaths::setTestModeEnabled(true);
-        InitGlobals();
-        window = loadMainWindow(onCreated);
+        tiles = InitGlobals(report);
+        window = loadMainWindow(*tiles, prompts, onCreated);
     }
     // Closes a menu a test left open, then the window.
     void close()
@@ -35,18 +37,15 @@ public:
         while (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         window.reset();
-        FreeGlobals();
+        FreeGlobals(tiles);
     }
 
-    DrawPanel *tile(int k) const { return window->panel(kTiles[std::size_t(k - 1)]); }
+    DrawPanel *tile(int k) const { return window->tilePanel(k); }
     QImage raster(int k) const { return tile(k)->raster().copy(); }
-    QLineEdit *field(int which) const
-    {
-        return qobject_cast<QLineEdit *>(window->widget(which == 1 ? u"编辑框1" : u"编辑框2"));
-    }
-    QCheckBox *inverted() const { return qobject_cast<QCheckBox *>(window->widget(u"选择框1")); }
-    void clickPreview() const { QTest::mouseClick(window->widget(u"按钮1"), Qt::LeftButton); }
-    void clickSave() const { QTest::mouseClick(window->widget(u"按钮2"), Qt::LeftButton); }
+    QLineEdit *field(int which) const { return which == 1 ? window->chineseField() : window->englishField(); }
+    QCheckBox *inverted() const { return window->invertBox(); }
+    void clickPreview() const { QTest::mouseClick(window->previewButton(), Qt::LeftButton); }
+    void clickSave() const { QTest::mouseClick(window->saveButton(), Qt::LeftButton); }
     // Right-clicks tile k as the mouse would; the menu that opened, or nullptr.
     QMenu *rightClickTile(int k) const
     {
@@ -56,5 +55,8 @@ public:
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
 
+    FatalErrorBox report;
+    FakePrompts prompts;
+    std::unique_ptr<TileSet> tiles;
     std::unique_ptr<MainWindow> window;
 };

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace sig;
+
 namespace {
 
 quint32 field(const QByteArray &bytes, int offset, int size)

@@ -1,4 +1,6 @@
 // The command line run as a separate process, against the window and the export it must match.
+#include "model/tile_catalogue.h"
+#include "fonts/face_catalogue.h"
 #include "cli_fixture.h"
 #include "export/image_export.h"
 #include "pinyin/pinyin.h"
@@ -6,6 +8,8 @@
 #include "ui/common_dlg.h"
 
 #include <QTemporaryDir>
+
+using namespace sig;
 
 Q_DECLARE_METATYPE(ExportOptions)
 
@@ -59,9 +63,9 @@ class TestCli : public QObject
         m_fixture.field(2)->setText(english);
         m_fixture.inverted()->setChecked(inverted);
         m_fixture.clickPreview();
-        CommonDlg::setPrompt([&path](const SaveDialogRequest &) { return std::optional<QString>(path); });
+        m_fixture.prompts.savePath = [&path](const SaveDialogRequest &) { return std::optional<QString>(path); };
         m_fixture.clickSave();
-        CommonDlg::setPrompt({});
+        m_fixture.prompts.savePath = {};
         m_fixture.close();
         return fileBytes(path);
     }

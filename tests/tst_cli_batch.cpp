@@ -1,4 +1,6 @@
 // Batches of the command line, run as a separate process on CSV files.
+#include "model/tile_catalogue.h"
+#include "fonts/face_catalogue.h"
 #include "cli_fixture.h"
 #include "export/image_export.h"
 #include "export_fixture.h"
@@ -13,6 +15,8 @@
 #include <QTest>
 
 #include <csignal>
+
+using namespace sig;
 
 namespace {
 

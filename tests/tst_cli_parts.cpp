@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QTest>
 
+using namespace sig;
+
 Q_DECLARE_METATYPE(std::optional<QColor>)
 
 namespace {
@@ -51,7 +53,7 @@ QStringList readRows(const QByteArray &input, bool englishAuto = false)
 
 TileJob sheetTile(int k, const QString &name)
 {
-    return outputJobs(chooseTileFaces({}).faces, k, name, name).value(0);
+    return outputJobs(*chooseTileFaces({}).faces, k, name, name).value(0);
 }
 
 } // namespace

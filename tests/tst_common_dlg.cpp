@@ -1,4 +1,5 @@
 #include "ui/common_dlg.h"
+#include "ui/prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace sig;
 
 class TestCommonDlg : public QObject
 {
@@ -73,7 +76,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         QTemporaryDir folder;
-        CommonDlg dialog(nullptr);
+        DialogPrompts prompts;
+        CommonDlg dialog(prompts, nullptr);
         dialog.initialFolder = folder.path();
         answerDialogWith(typed);
         QVERIFY(dialog.Open());
@@ -83,7 +87,8 @@ private Q_SLOTS:
     void shouldKeepTheNameWhenTheRealDialogIsCancelled()
     {
         QTemporaryDir folder;
-        CommonDlg dialog(nullptr);
+        DialogPrompts prompts;
+        CommonDlg dialog(prompts, nullptr);
         dialog.initialFolder = folder.path();
         answerDialogWith(QStringLiteral("first"));
         QVERIFY(dialog.Open());

@@ -1,10 +1,12 @@
 #include "ui/draw_panel.h"
-#include "render/gbk.h"
+#include "fonts/gbk.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+
+using namespace sig;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using namespace sig;
+
 namespace {
 
 QByteArray readAll(const QString &path)

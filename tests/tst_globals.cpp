@@ -1,8 +1,47 @@
+#include "model/tile_catalogue.h"
 #include "app/fatal_error.h"
 #include "app/globals.h"
+#include "model/tile_catalogue.h"
+#include "render/real_to_integer.h"
 #include "ui/control_table.h"
+#include "ui/main_window.h"
 
+#include "fake_prompts.h"
+
+#include <QStandardPaths>
 #include <QTest>
+
+#include <functional>
+
+using namespace sig;
+
+namespace {
+
+// Where the program would show the fatal box and end, the test hears what it would have said.
+struct Ended
+{
+    qint32 code;
+    QString message;
+};
+class ThrowingReport final : public FatalReport
+{
+protected:
+    void end(qint32 code, const QString &message) override { throw Ended{code, message}; }
+};
+
+// The code and message a call ends the program with; code -1 when it does not.
+template <typename Call>
+Ended endingOf(Call call)
+{
+    try {
+        call();
+    } catch (const Ended &ended) {
+        return ended;
+    }
+    return {-1, {}};
+}
+
+} // namespace
 
 class TestGlobals : public QObject
 {
@@ -66,12 +105,18 @@ private Q_SLOTS:
 
     void shouldFillTheThreeListsWhenTheWindowIsCreated()
     {
-        InitGlobals();
-        QCOMPARE(TilePanels().count(), 0);
-        QCOMPARE(TileFonts().count(), 0);
-        QCOMPARE(TileCaptions().count(), 0);
-        OnMainWindowCreated();
-        QCOMPARE(TilePanels().count(), 6);
+        QStandardPaths::setTestModeEnabled(true);
+        FatalErrorBox report;
+        FakePrompts prompts;
+        std::unique_ptr<TileSet> tiles = InitGlobals(report);
+        QCOMPARE(tiles->TilePanels().count(), 0);
+        QCOMPARE(tiles->TileFonts().count(), 0);
+        QCOMPARE(tiles->TileCaptions().count(), 0);
+        const std::unique_ptr<MainWindow> window = loadMainWindow(*tiles, prompts, &OnMainWindowCreated);
+        const TileList<ControlRef> &TilePanels = tiles->TilePanels();
+        const TileList<TileText> &TileFonts = tiles->TileFonts();
+        const TileList<TileText> &TileCaptions = tiles->TileCaptions();
+        QCOMPARE(TilePanels.count(), 6);
         const std::array<const char16_t *, 6> panels = {u"画板1", u"画板2", u"画板3", u"画板4", u"画板5", u"画板6"};
         const QStringList fonts = {QStringLiteral("方正小篆体"),       QStringLiteral("方正黄草简体"),
                                    QStringLiteral("方正硬笔行书简体"), QStringLiteral("叶根友签名体"),
@@ -79,45 +124,125 @@ private Q_SLOTS:
         const QStringList captions = {QStringLiteral("篆体签"), QStringLiteral("草书签"), QStringLiteral("行书签"),
                                       QStringLiteral("艺术签"), QStringLiteral("英文签"), QStringLiteral("英文签")};
         for (int i = 1; i <= 6; ++i) {
-            const ControlRef ref = TilePanels().item(i);
+            const ControlRef ref = TilePanels.item(i);
             QCOMPARE(ref.window, kMainWindowId);
             QCOMPARE(ref.control, controlId(panels[std::size_t(i - 1)]));
-            QCOMPARE(TileFonts().item(i), fonts[i - 1]);
-            QCOMPARE(TileCaptions().item(i), captions[i - 1]);
+            QCOMPARE(window->panelAt(ref), window->tilePanel(i));
+            QCOMPARE(TileFonts.item(i), fonts[i - 1]);
+            QCOMPARE(TileCaptions.item(i), captions[i - 1]);
         }
-        FreeGlobals();
     }
 
     void shouldHoldEveryTextAsItsOwnCopy()
     {
         QCOMPARE(DefaultTileCaptions[4], DefaultTileCaptions[5]); // one constant referenced twice
-        InitGlobals();
-        OnMainWindowCreated();
-        const QString &fifth = TileCaptions().item(5);
-        const QString &sixth = TileCaptions().item(6);
+        FatalErrorBox report;
+        TileSet tiles(report);
+        tiles.copyDefaultLists();
+        const QString &fifth = tiles.TileCaptions().item(5);
+        const QString &sixth = tiles.TileCaptions().item(6);
         QCOMPARE(fifth, sixth);
         QVERIFY(fifth.constData() != sixth.constData());
         for (int i = 1; i <= 6; ++i) {
-            QVERIFY(reinterpret_cast<const void *>(TileCaptions().item(i).constData()) !=
+            QVERIFY(reinterpret_cast<const void *>(tiles.TileCaptions().item(i).constData()) !=
                     reinterpret_cast<const void *>(DefaultTileCaptions[std::size_t(i - 1)]));
-            QVERIFY(reinterpret_cast<const void *>(TileFonts().item(i).constData()) !=
+            QVERIFY(reinterpret_cast<const void *>(tiles.TileFonts().item(i).constData()) !=
                     reinterpret_cast<const void *>(DefaultTileFonts[std::size_t(i - 1)]));
         }
-        FreeGlobals();
+    }
+
+    // Every read and replacement of an item, and the choice of a tile's face, tests the index against
+    // 1 and against the count at that moment, and a bad one ends the program with the codes the fatal
+    // box shows.
+    void shouldEndTheProgramOnAnIndexOutOfRange_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString below = QStringLiteral("数组成员引用下标必须大于等于1");
+        const QString above = QStringLiteral("数组成员引用下标超出定义范围");
+        QTest::newRow("0") << 0 << 4 << below;
+        QTest::newRow("-1") << -1 << 4 << below;
+        QTest::newRow("7") << 7 << 1 << above;
+        QTest::newRow("1 is fine") << 1 << -1 << QString();
+        QTest::newRow("6 is fine") << 6 << -1 << QString();
+    }
+    void shouldEndTheProgramOnAnIndexOutOfRange()
+    {
+        QFETCH(int, index);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        ThrowingReport report;
+        TileSet tiles(report);
+        tiles.copyDefaultLists();
+        const std::function<void()> calls[] = {
+            [&] { (void)tiles.TileFonts().item(index); },
+            [&] { (void)tiles.TileCaptions().item(index); },
+            [&] { tiles.TileFonts().setItem(index, QStringLiteral("x")); },
+            [&] { tiles.chooseFace(index, {QStringLiteral("x"), {}}); },
+            [&] { tiles.chooseFace(index, {}); },
+            [&] { (void)tiles.job(index, QStringLiteral("王"), QStringLiteral("Wang")); },
+        };
+        for (const std::function<void()> &call : calls) {
+            const Ended ended = endingOf(call);
+            QCOMPARE(ended.code, code);
+            QCOMPARE(ended.message, message);
+        }
+        QCOMPARE(endingOf([&] { (void)tiles.TilePanels().item(1); }).code, 1); // no panels yet: 1 is above 0
+    }
+
+    // A chosen face is the tile's item of TileFonts, so everything that draws the tile follows it; the
+    // requested face comes back as a fresh copy of the constant.
+    void shouldChooseAndRestoreATilesFace()
+    {
+        ThrowingReport report;
+        TileSet tiles(report);
+        tiles.copyDefaultLists();
+        tiles.chooseFace(2, {QStringLiteral("Some Face"), QStringLiteral("/fonts/some.ttf")});
+        QCOMPARE(tiles.TileFonts().item(2), QStringLiteral("Some Face"));
+        QCOMPARE(tiles.job(2, QStringLiteral("王"), QString()).face, QStringLiteral("Some Face"));
+        QCOMPARE(tiles.chosenFace(2).file, QStringLiteral("/fonts/some.ttf"));
+        tiles.chooseFace(2, {});
+        QCOMPARE(tiles.TileFonts().item(2), QString::fromUtf16(DefaultTileFonts[1]));
+        QVERIFY(reinterpret_cast<const void *>(tiles.TileFonts().item(2).constData()) !=
+                reinterpret_cast<const void *>(DefaultTileFonts[1]));
+        QCOMPARE(tiles.chosenFace(2), TileFaceChoice());
+    }
+
+    // Tiles 1-4 show the Chinese name, 5 and 6 the romanised one at the smaller size; the last
+    // preview's inputs and each tile's shrinking decide what an export draws.
+    void shouldDescribeEachTileFromTheLastPreview()
+    {
+        ThrowingReport report;
+        TileSet tiles(report);
+        tiles.copyDefaultLists();
+        tiles.setLastPreview({QStringLiteral("王羲之"), QStringLiteral("Wang Xizhi"), false});
+        tiles.setShrinksToFit(3, true);
+        for (int k = 1; k <= 6; ++k) {
+            const TileJob job = tiles.previewJob(k);
+            QCOMPARE(job.caption, QString::fromUtf16(DefaultTileCaptions[std::size_t(k - 1)]));
+            QCOMPARE(job.face, QString::fromUtf16(DefaultTileFonts[std::size_t(k - 1)]));
+            QCOMPARE(job.name, k > 4 ? QStringLiteral("Wang Xizhi") : QStringLiteral("王羲之"));
+            QCOMPARE(job.english, k > 4);
+            QCOMPARE(job.shrinkToFit, k == 3);
+            QVERIFY(job.withCaption);
+        }
     }
 
     void shouldReadAnItemWithoutTextAsTheEmptyText()
     {
-        TileList<TileText> list;
-        list.append(copyText(nullptr));
-        list.append(copyText(u"签"));
+        ThrowingReport report;
+        TileList<TileText> list(report);
+        list.append(copyText(nullptr, report));
+        list.append(copyText(u"签", report));
         QVERIFY(list.item(1).isEmpty());
         QCOMPARE(list.item(2), QStringLiteral("签"));
     }
 
     void shouldKeepItemsInOrderWhileGrowing()
     {
-        TileList<ControlRef> list;
+        ThrowingReport report;
+        TileList<ControlRef> list(report);
         for (quint32 i = 1; i <= 1000; ++i)
             list.append({7, i});
         QCOMPARE(list.count(), 1000);

@@ -1,3 +1,4 @@
+#include "fonts/face_catalogue.h"
 #include "app/program_main.h"
 #include "render/tile_renderer.h"
 
@@ -5,6 +6,8 @@
 #include <QFontInfo>
 #include <QTest>
 #include <QTextLayout>
+
+using namespace sig;
 
 namespace {
 

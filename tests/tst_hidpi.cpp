@@ -1,10 +1,13 @@
 // Runs with QT_SCALE_FACTOR=2: a dense screen.
+#include "fonts/face_catalogue.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+using namespace sig;
 
 namespace {
 
@@ -81,9 +84,9 @@ private Q_SLOTS:
     void shouldSaveTheSameSheetAsAtScaleOne()
     {
         const QString here = m_folder.filePath(QStringLiteral("here.bmp"));
-        CommonDlg::setPrompt([&here](const SaveDialogRequest &) { return std::optional<QString>(here); });
+        m_fixture.prompts.savePath = [&here](const SaveDialogRequest &) { return std::optional<QString>(here); };
         m_fixture.clickSave();
-        CommonDlg::setPrompt({});
+        m_fixture.prompts.savePath = {};
         const QByteArray atOne = sheetSavedAt(QStringLiteral("1"), m_folder.filePath(QStringLiteral("one.bmp")));
         QCOMPARE(atOne.size(), qsizetype(324054));
         QVERIFY(readAll(here) == atOne);

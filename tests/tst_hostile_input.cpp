@@ -1,4 +1,5 @@
-#include "export/sheet_export.h"
+#include "fonts/face_catalogue.h"
+#include "ui/sheet_save.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+using namespace sig;
 
 namespace {
 
@@ -46,8 +49,8 @@ private Q_SLOTS:
     {
         installTileFaces();
         const QString path = m_folder.filePath(QStringLiteral("hostile.bmp"));
-        CommonDlg::setPrompt([path](const SaveDialogRequest &) { return std::optional<QString>(path); });
-        setSaveWarningPresenter([this](const QString &, const QString &text) { m_warnings.append(text); });
+        m_fixture.prompts.savePath = [path](const SaveDialogRequest &) { return std::optional<QString>(path); };
+        m_fixture.prompts.saveWarning = [this](const QString &, const QString &text) { m_warnings.append(text); };
     }
     void init()
     {
@@ -105,7 +108,7 @@ private Q_SLOTS:
 
         for (int k = 1; k <= 6; ++k) {
             const QImage tile = m_fixture.raster(k);
-            const QImage caption = captionAlone(TileCaptions().item(k));
+            const QImage caption = captionAlone(m_fixture.tiles->TileCaptions().item(k));
             for (int y = 0; y < 25; ++y)
                 for (int x = 0; x < 60; ++x)
                     if (caption.pixel(x, y) != qRgb(0, 0, 0))

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using namespace sig;
+
 namespace {
 
 const QColor kNormal(0, 0, 255);
@@ -91,6 +93,8 @@ class TestHyperLinker : public QObject
     HyperLinker *m_link = nullptr;
     QList<QUrl> m_opened;
     bool m_succeeds = true;
+    bool m_realBrowser = false; // the desktop's own launchers instead of the stand-in
+    UrlOpener m_opener;
     bool m_answerLater = false;
     QList<OpenDone> m_pending;
 
@@ -128,25 +132,27 @@ private Q_SLOTS:
         m_succeeds = true;
         m_answerLater = false;
         m_pending.clear();
-        HyperLinker::setOpener([this](const QUrl &url, QObject *, OpenDone done) {
+        m_realBrowser = false;
+        m_opener = [this](const QUrl &url, QObject *context, OpenDone done) {
+            if (m_realBrowser)
+                return openInDesktopBrowser(url, context, std::move(done));
             m_opened.append(url);
             if (m_answerLater)
                 m_pending.append(std::move(done));
             else
                 done(m_succeeds);
-        });
+        };
         m_host = std::make_unique<QWidget>();
         m_host->resize(200, 100);
         new QLineEdit(m_host.get());
         m_link = new HyperLinker(QRect(24, 60, 136, 16), QStringLiteral("访问砚溪岚舍网论坛"),
-                                 QStringLiteral("https://forum.example.org/"), m_host.get());
+                                 QStringLiteral("https://forum.example.org/"), m_opener, m_host.get());
         m_host->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
     }
     void cleanup()
     {
         m_host.reset();
-        HyperLinker::setOpener({});
     }
 
     void shouldStartBlueWithAPointingHand()
@@ -205,7 +211,7 @@ private Q_SLOTS:
 
     void shouldCountAnEmptyAddressAsAFailure()
     {
-        HyperLinker empty(QRect(0, 0, 136, 16), QStringLiteral("x"), QString(), m_host.get());
+        HyperLinker empty(QRect(0, 0, 136, 16), QStringLiteral("x"), QString(), m_opener, m_host.get());
         QTest::mousePress(&empty, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!empty.isVisited());
@@ -306,7 +312,7 @@ private Q_SLOTS:
         }
         QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 8)); // the stand-in: success
         QCOMPARE(m_link->captionColor(), kVisited);
-        HyperLinker::setOpener({});
+        m_realBrowser = true;
         QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 8));
         QVERIFY(m_link->isOpening());
         QTRY_VERIFY_WITH_TIMEOUT(!m_link->isOpening(), 30000);
@@ -319,7 +325,7 @@ private Q_SLOTS:
     // The caption on screen is "A&B" drawn as plain text, not "AB" with an underlined mnemonic.
     void shouldShowAnAmpersandAsItself()
     {
-        auto *amp = new HyperLinker(QRect(0, 0, 136, 16), QStringLiteral("A&B"), QStringLiteral("https://x.example/"),
+        auto *amp = new HyperLinker(QRect(0, 0, 136, 16), QStringLiteral("A&B"), QStringLiteral("https://x.example/"), m_opener,
                                     m_host.get());
         amp->show();
         const QImage shown = amp->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,3 +1,4 @@
+#include "fonts/face_catalogue.h"
 #include "export/image_export.h"
 #include "export/svg_export.h"
 #include "export_fixture.h"
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+
+using namespace sig;
 
 namespace {
 
@@ -71,11 +74,11 @@ private Q_SLOTS:
         preview(inverted);
         m_fixture.field(1)->setText(QStringLiteral("typed after the preview"));
         for (int k = 1; k <= 6; ++k) {
-            const QImage exported = exportImage({previewTileJob(k)}, inverted, asPreview(ExportFormat::Png, 1));
+            const QImage exported = exportImage({m_fixture.tiles->previewJob(k)}, inverted, asPreview(ExportFormat::Png, 1));
             QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k));
             // The PNG's bytes decode to the same picture.
             const QImage decoded =
-                QImage::fromData(exportBytes({previewTileJob(k)}, inverted, asPreview(ExportFormat::Png, 1)));
+                QImage::fromData(exportBytes({m_fixture.tiles->previewJob(k)}, inverted, asPreview(ExportFormat::Png, 1)));
             QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k));
         }
     }
@@ -90,14 +93,14 @@ private Q_SLOTS:
         preview(inverted);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("sheet.bmp"));
-        CommonDlg::setPrompt([&path](const SaveDialogRequest &) { return std::optional<QString>(path); });
+        m_fixture.prompts.savePath = [&path](const SaveDialogRequest &) { return std::optional<QString>(path); };
         m_fixture.clickSave();
-        CommonDlg::setPrompt({});
+        m_fixture.prompts.savePath = {};
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray written = saved.readAll();
         QCOMPARE(written.size(), qsizetype(324054));
-        QCOMPARE(exportBytes(lastPreviewJobs(), inverted, asPreview(ExportFormat::Bmp, 1)), written);
+        QCOMPARE(exportBytes(lastPreviewJobs(*m_fixture.tiles), inverted, asPreview(ExportFormat::Bmp, 1)), written);
     }
 
     void shouldScaleTheInkByTheFactor_data()
@@ -114,8 +117,8 @@ private Q_SLOTS:
         // at x1 than its outline would put it, which x4 multiplies past any fixed tolerance.
         ExportOptions one1 = blackOnTransparent(1), four4 = blackOnTransparent(4);
         one1.withCaption = four4.withCaption = false;
-        const QRect one = alphaBounds(exportImage({previewTileJob(tile)}, true, one1));
-        const QImage four = exportImage({previewTileJob(tile)}, true, four4);
+        const QRect one = alphaBounds(exportImage({m_fixture.tiles->previewJob(tile)}, true, one1));
+        const QImage four = exportImage({m_fixture.tiles->previewJob(tile)}, true, four4);
         QCOMPARE(four.size(), QSize(720, 400));
         const QRect big = alphaBounds(four);
         QVERIFY(!one.isNull());
@@ -134,7 +137,7 @@ private Q_SLOTS:
         preview(true);
         ExportOptions options = blackOnTransparent(2);
         options.ink = kBlueInk;
-        const QByteArray png = exportBytes({previewTileJob(2)}, true, options);
+        const QByteArray png = exportBytes({m_fixture.tiles->previewJob(2)}, true, options);
         const QImage decoded = QImage::fromData(png, "PNG");
         QCOMPARE(decoded.size(), QSize(360, 200));
         QVERIFY(decoded.hasAlphaChannel());
@@ -178,7 +181,7 @@ private Q_SLOTS:
     {
         QFETCH(int, tile);
         preview(true);
-        const TileJob job = previewTileJob(tile);
+        const TileJob job = m_fixture.tiles->previewJob(tile);
         ExportOptions options = blackOnTransparent(1);
         options.format = ExportFormat::Svg;
         const QByteArray svg = exportBytes({job}, true, options);
@@ -212,15 +215,15 @@ private Q_SLOTS:
         preview(false);
         ExportOptions options = blackOnTransparent(4);
         options.withCaption = withCaption;
-        const QRect ink = alphaBounds(exportImage({previewTileJob(tile)}, false, options));
+        const QRect ink = alphaBounds(exportImage({m_fixture.tiles->previewJob(tile)}, false, options));
         options.trim = true;
-        const QImage trimmed = exportImage({previewTileJob(tile)}, false, options);
+        const QImage trimmed = exportImage({m_fixture.tiles->previewJob(tile)}, false, options);
         const int margin = 16; // 4 % of 400
         QCOMPARE(trimmed.size(), ink.size() + QSize(2 * margin, 2 * margin));
         QCOMPARE(alphaBounds(trimmed), QRect(QPoint(margin, margin), ink.size()));
         // The vector file keeps to the same box.
         options.format = ExportFormat::Svg;
-        const QByteArray svg = exportBytes({previewTileJob(tile)}, false, options);
+        const QByteArray svg = exportBytes({m_fixture.tiles->previewJob(tile)}, false, options);
         const QByteArray box = QByteArray::number(ink.left() - margin) + ' ' + QByteArray::number(ink.top() - margin) +
                                ' ' + QByteArray::number(trimmed.width()) + ' ' + QByteArray::number(trimmed.height());
         QVERIFY2(svg.contains(QByteArray("viewBox=\"" + box + '"')), svg.left(300).constData());
@@ -273,7 +276,7 @@ private Q_SLOTS:
         ExportOptions options = blackOnTransparent(1);
         options.trim = true;
         options.withCaption = false;
-        const QImage image = exportImage({previewTileJob(1)}, true, options);
+        const QImage image = exportImage({m_fixture.tiles->previewJob(1)}, true, options);
         QCOMPARE(image.size(), QSize(180, 100));
         QVERIFY(alphaBounds(image).isNull());
     }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+using namespace sig;
+
 namespace {
 
 const QStringList kTabStops = {QStringLiteral("编辑框1"), QStringLiteral("按钮1"), QStringLiteral("编辑框2"),
@@ -156,11 +158,11 @@ private Q_SLOTS:
     void shouldKeepTheFocusWhenATileLabelOrTheLinkIsClicked()
     {
         QFETCH(QString, clicked);
-        HyperLinker::setOpener([](const QUrl &, QObject *, OpenDone done) { done(true); }); // no browser here
+        m_fixture.prompts.opener = [](const QUrl &, QObject *, OpenDone done) { done(true); }; // no browser here
         m_fixture.field(2)->setFocus();
         QTest::mouseClick(named(clicked), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), m_fixture.field(2));
-        HyperLinker::setOpener({});
+        m_fixture.prompts.opener = {};
     }
 };
 

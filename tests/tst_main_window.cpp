@@ -1,8 +1,11 @@
+#include "app/fatal_error.h"
 #include "app/globals.h"
 #include "ui/draw_panel.h"
 #include "ui/common_dlg.h"
-#include "ui/control_registry.h"
+#include "ui/hyper_linker.h"
 #include "ui/main_window.h"
+
+#include "fake_prompts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -11,6 +14,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace sig;
 
 namespace {
 
@@ -23,15 +28,15 @@ struct CreatedObservation
 };
 CreatedObservation g_seen;
 
-void observeCreated()
+void observeCreated(MainWindow &window)
 {
     g_seen.ran = true;
-    auto *firstTile = controlAs<DrawPanel>(mainWindowControl(u"画板1"));
-    auto *link = controlAs<QWidget>(mainWindowControl(u"超级链接框1"));
+    const DrawPanel *firstTile = window.panelAt(mainWindowControl(u"画板1"));
+    const QObject *link = window.control(mainWindowControl(u"超级链接框1"));
     g_seen.controlsExisted = firstTile != nullptr && link != nullptr;
     g_seen.windowVisible = firstTile != nullptr && firstTile->window()->isVisible();
-    OnMainWindowCreated();
-    g_seen.tilesAfterHandler = TilePanels().count();
+    OnMainWindowCreated(window);
+    g_seen.tilesAfterHandler = window.tiles().TilePanels().count();
 }
 
 } // namespace
@@ -39,20 +44,25 @@ void observeCreated()
 class TestMainWindow : public QObject
 {
     Q_OBJECT
+    FatalErrorBox m_report;
+    FakePrompts m_prompts;
+    std::unique_ptr<TileSet> m_tiles;
     std::unique_ptr<MainWindow> m_window;
+
+    QWidget *named(const QString &name) const { return m_window->findChild<QWidget *>(name); }
 
 private Q_SLOTS:
     void init()
     {
         g_seen = {};
-        InitGlobals();
-        m_window = loadMainWindow(&observeCreated);
+        m_tiles = InitGlobals(m_report);
+        m_window = loadMainWindow(*m_tiles, m_prompts, &observeCreated);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup()
     {
         m_window.reset();
-        FreeGlobals();
+        FreeGlobals(m_tiles);
     }
 
     void shouldRunTheCreatedHandlerBeforeTheWindowShows()
@@ -170,9 +180,9 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(bool, tabStop);
         const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size()));
-        QObject *control = controlAt(mainWindowControl(key));
+        QObject *control = m_window->control(mainWindowControl(key));
         QVERIFY(control != nullptr);
-        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), QStringLiteral("sig::") + className);
         QCOMPARE(control->parent(), m_window.get());
         auto *widget = qobject_cast<QWidget *>(control);
         if (widget == nullptr)
@@ -207,13 +217,13 @@ private Q_SLOTS:
 
     void shouldStartWithTheDefaultsAndTheFocusInTheFirstField()
     {
-        auto *chinese = qobject_cast<QLineEdit *>(m_window->widget(u"编辑框1"));
+        QLineEdit *chinese = m_window->chineseField();
         QCOMPARE(chinese->cursorPosition(), 0);
         QVERIFY(!chinese->hasSelectedText());
-        QVERIFY(qobject_cast<QCheckBox *>(m_window->widget(u"选择框1"))->isChecked());
+        QVERIFY(m_window->invertBox()->isChecked());
         QTRY_COMPARE(QApplication::focusWidget(), chinese);
-        QCOMPARE(m_window->panel(u"保存图片")->raster().size(), QSize(56, 32));
-        QCOMPARE(m_window->panel(u"画板1")->raster().size(), QSize(180, 100));
+        QCOMPARE(m_window->sheetPanel()->raster().size(), QSize(56, 32));
+        QCOMPARE(m_window->tilePanel(1)->raster().size(), QSize(180, 100));
     }
 
     void shouldCloseOnEscapeFromAnyTabStop_data()
@@ -233,11 +243,11 @@ private Q_SLOTS:
 
     void shouldIgnoreEnterAndF1Everywhere()
     {
-        QSignalSpy previews(qobject_cast<QPushButton *>(m_window->widget(u"按钮1")), &QPushButton::clicked);
-        QSignalSpy saves(qobject_cast<QPushButton *>(m_window->widget(u"按钮2")), &QPushButton::clicked);
-        auto *box = qobject_cast<QCheckBox *>(m_window->widget(u"选择框1"));
-        for (const char16_t *name : {u"编辑框1", u"按钮1", u"编辑框2", u"选择框1", u"按钮2"}) {
-            QWidget *focused = m_window->widget(name);
+        QSignalSpy previews(m_window->previewButton(), &QPushButton::clicked);
+        QSignalSpy saves(m_window->saveButton(), &QPushButton::clicked);
+        QCheckBox *box = m_window->invertBox();
+        for (const char *name : {"编辑框1", "按钮1", "编辑框2", "选择框1", "按钮2"}) {
+            QWidget *focused = named(QString::fromUtf8(name));
             focused->setFocus();
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F1})
                 QTest::keyClick(focused, key);
@@ -245,9 +255,43 @@ private Q_SLOTS:
         QCOMPARE(previews.count(), 0);
         QCOMPARE(saves.count(), 0);
         QVERIFY(box->isChecked());
-        QCOMPARE(qobject_cast<QLineEdit *>(m_window->widget(u"编辑框1"))->text(), QStringLiteral("砚溪岚舍"));
-        QCOMPARE(qobject_cast<QLineEdit *>(m_window->widget(u"编辑框2"))->text(), QStringLiteral("morilane"));
+        QCOMPARE(m_window->chineseField()->text(), QStringLiteral("砚溪岚舍"));
+        QCOMPARE(m_window->englishField()->text(), QStringLiteral("morilane"));
         QVERIFY(m_window->isVisible());
+    }
+
+    // The program reaches each control through what it is for; each must be the control the table
+    // names for that purpose, or the preview would read the wrong field or draw on the wrong tile.
+    void shouldReachEachControlByWhatItIsFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("which");
+        const char *names[] = {"编辑框1", "编辑框2", "选择框1", "按钮1", "按钮2", "保存图片", "通用对话框1",
+                               "超级链接框1", "画板1", "画板2", "画板3", "画板4", "画板5", "画板6"};
+        for (int i = 0; i < int(std::size(names)); ++i)
+            QTest::newRow(names[i]) << QString::fromUtf8(names[i]) << i;
+    }
+    void shouldReachEachControlByWhatItIsFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, which);
+        const std::array<QObject *, 8> controls = {
+            m_window->chineseField(), m_window->englishField(), m_window->invertBox(), m_window->previewButton(),
+            m_window->saveButton(),   m_window->sheetPanel(),   m_window->saveDialog(), m_window->forumLink()};
+        QObject *reached = which < 8 ? controls[std::size_t(which)] : m_window->tilePanel(which - 7);
+        QVERIFY(reached != nullptr);
+        QCOMPARE(reached->objectName(), name);
+        const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size()));
+        QCOMPARE(m_window->control(mainWindowControl(key)), reached);
+    }
+
+    void shouldFindNoControlThroughAnotherWindowsReference()
+    {
+        QCOMPARE(m_window->control({kMainWindowId + 1, 1}), nullptr);
+        QCOMPARE(m_window->control({kMainWindowId, 0}), nullptr);
+        QCOMPARE(m_window->control({kMainWindowId, quint32(kMainWindowControls.size() + 1)}), nullptr);
+        QCOMPARE(m_window->tilePanel(0), nullptr);
+        QCOMPARE(m_window->tilePanel(7), nullptr);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "fonts/face_catalogue.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 
@@ -6,6 +7,8 @@
 #include <QTemporaryFile>
 
 #include <unistd.h>
+
+using namespace sig;
 
 // A broken install: the bundled font folder is missing (SIGNATURE_FONTS_DIR points where nothing is),
 // so this process never loads the bundled faces.
@@ -86,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, tile);
         QFETCH(QString, file);
         const QString tip = m_fixture.tile(tile)->toolTip();
-        QVERIFY2(tip.startsWith(TileFonts().item(tile) + QStringLiteral(" → ")), qPrintable(tip));
+        QVERIFY2(tip.startsWith(m_fixture.tiles->TileFonts().item(tile) + QStringLiteral(" → ")), qPrintable(tip));
         QVERIFY2(tip.endsWith(QStringLiteral("（缺少字体文件 %1）").arg(file)), qPrintable(tip));
     }
 

@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace sig;
+
 namespace {
 
 // Only the ten characters of the original unified block that the Unicode Han database gives no

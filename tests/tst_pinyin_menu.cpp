@@ -1,3 +1,4 @@
+#include "fonts/face_catalogue.h"
 #include "pinyin/pinyin_table.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
@@ -5,6 +6,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+
+using namespace sig;
 
 namespace {
 
@@ -139,7 +142,7 @@ private Q_SLOTS:
         QLineEdit *english = m_fixture.field(2);
         QCOMPARE(QApplication::focusWidget(), m_fixture.field(1));
         QVERIFY(choose(kSurnameFirst));
-        QWidget *preview = m_fixture.window->widget(u"按钮1");
+        QWidget *preview = m_fixture.window->previewButton();
         preview->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(preview, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), english);

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace sig;
+
 // Start-up outside a desktop: the program must say that it needs a display, not abort.
 class TestProgramMain : public QObject
 {

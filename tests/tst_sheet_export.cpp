@@ -1,4 +1,6 @@
-#include "export/sheet_export.h"
+#include "fonts/face_catalogue.h"
+#include "export/file_writer.h"
+#include "ui/sheet_save.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
@@ -13,6 +15,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace sig;
 
 namespace {
 
@@ -135,12 +139,12 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                            QFile::ReadOther | QFile::ExeOther));
         QVERIFY(prepareProbe());
-        CommonDlg::setPrompt([this](const SaveDialogRequest &request) {
+        m_fixture.prompts.savePath = [this](const SaveDialogRequest &request) {
             m_requests.append(request);
             return m_answer;
-        });
-        setSaveWarningPresenter(
-            [this](const QString &title, const QString &text) { m_warnings.append(title + QLatin1Char('|') + text); });
+        };
+        m_fixture.prompts.saveWarning = 
+            [this](const QString &title, const QString &text) { m_warnings.append(title + QLatin1Char('|') + text); };
     }
     void init()
     {
@@ -171,7 +175,7 @@ private Q_SLOTS:
         // An independent reader sees the same picture.
         QImage decoded(pathOf(QStringLiteral("sheet.bmp")));
         QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), expected);
-        QCOMPARE(m_fixture.window->panel(u"保存图片")->raster(), expected);
+        QCOMPARE(m_fixture.window->sheetPanel()->raster(), expected);
     }
 
     void shouldHoldMostlyTheBackgroundBytes_data()
@@ -209,11 +213,11 @@ private Q_SLOTS:
 
     void shouldDoNothingWhenTheDialogIsCancelled()
     {
-        const QImage before = m_fixture.window->panel(u"保存图片")->raster().copy();
+        const QImage before = m_fixture.window->sheetPanel()->raster().copy();
         saveAs(std::nullopt);
         QCOMPARE(m_requests.size(), 1);
-        QCOMPARE(m_fixture.window->panel(u"保存图片")->raster(), before);
-        QCOMPARE(m_fixture.window->panel(u"保存图片")->size(), QSize(56, 32));
+        QCOMPARE(m_fixture.window->sheetPanel()->raster(), before);
+        QCOMPARE(m_fixture.window->sheetPanel()->size(), QSize(56, 32));
         QVERIFY(m_warnings.isEmpty());
     }
 

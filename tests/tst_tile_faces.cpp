@@ -1,5 +1,7 @@
-#include "export/sheet_export.h"
-#include "render/font_file.h"
+#include "model/tile_catalogue.h"
+#include "fonts/face_catalogue.h"
+#include "ui/sheet_save.h"
+#include "fonts/font_file.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
 #include "ui/font_dialog.h"
@@ -12,6 +14,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
+
+using namespace sig;
 
 // tests/data/SignatureTestFace.ttf: the glyphs of 砚溪岚舍王羲之网签 and ASCII cut from Ma Shan Zheng
 // (SIL Open Font Licence, tests/data/OFL-MaShanZheng.txt) and renamed, so that no other font has its
@@ -98,9 +102,9 @@ class TestTileFaces : public QObject
         return QImage(m_sheetPath, "BMP").convertToFormat(QImage::Format_RGB32);
     }
     // The real dialog, given a font file through "从文件添加…".
-    static std::optional<FaceChoice> addThroughDialog(const FaceRequest &request)
+    std::optional<FaceChoice> addThroughDialog(const FaceRequest &request)
     {
-        FontDialog dialog(request);
+        FontDialog dialog(request, m_fixture.prompts);
         dialog.addFromFile();
         return dialog.result() == QDialog::Accepted ? dialog.choice() : std::nullopt;
     }
@@ -118,10 +122,10 @@ private Q_SLOTS:
         QVERIFY(installTileFaces() >= 7);
         QVERIFY(m_folder.isValid());
         m_sheetPath = m_folder.filePath(QStringLiteral("sheet.bmp"));
-        CommonDlg::setPrompt([this](const SaveDialogRequest &) { return std::optional<QString>(m_sheetPath); });
-        setFontFilePrompt([this](QWidget *) { return m_fontFile; });
-        setFontMessagePresenter(
-            [this](const QString &title, const QString &text) { m_messages.append(title + QLatin1Char('|') + text); });
+        m_fixture.prompts.savePath = [this](const SaveDialogRequest &) { return std::optional<QString>(m_sheetPath); };
+        m_fixture.prompts.fontFile = [this](QWidget *) { return m_fontFile; };
+        m_fixture.prompts.fontMessage = 
+            [this](const QString &title, const QString &text) { m_messages.append(title + QLatin1Char('|') + text); };
     }
     void init()
     {
@@ -135,7 +139,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_fixture.close();
-        setFacePrompt({});
+        m_fixture.prompts.tileFace = {};
     }
     void cleanupTestCase() { programSettings()->remove(QStringLiteral("tiles")); }
 
@@ -156,15 +160,15 @@ private Q_SLOTS:
         const QImage sheetBefore = savedSheet();
         m_fontFile = QStringLiteral(TEST_FONT);
         if (fromFile)
-            setFacePrompt(&addThroughDialog);
+            m_fixture.prompts.tileFace = [this](const FaceRequest &request) { return addThroughDialog(request); };
         else
-            setFacePrompt([family](const FaceRequest &) { return std::optional<FaceChoice>({family, {}, false}); });
+            m_fixture.prompts.tileFace = [family](const FaceRequest &) { return std::optional<FaceChoice>({family, {}, false}); };
         chooseFromMenu(tile);
 
         const std::array<QImage, 6> after = rastersOf(m_fixture);
         for (int k = 1; k <= 6; ++k)
             QCOMPARE(after[std::size_t(k - 1)] == before[std::size_t(k - 1)], k != tile);
-        QCOMPARE(TileFonts().item(tile), family);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(tile), family);
         QCOMPARE(QFontInfo(m_fixture.tile(tile)->drawingFont()).family(), family);
         QCOMPARE(m_fixture.tile(tile)->toolTip(), family);
         const QImage sheet = savedSheet();
@@ -176,18 +180,18 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(copy), fromFile);
 
         restart();
-        QCOMPARE(TileFonts().item(tile), family);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(tile), family);
         QCOMPARE(m_fixture.raster(tile), after[std::size_t(tile - 1)]);
 
         if (fromFile) {
             QVERIFY(QFile::remove(copy));
         } else {
-            setFacePrompt([](const FaceRequest &) { return std::optional<FaceChoice>({{}, {}, true}); });
+            m_fixture.prompts.tileFace = [](const FaceRequest &) { return std::optional<FaceChoice>({{}, {}, true}); };
             chooseFromMenu(tile);
             QCOMPARE(m_fixture.raster(tile), before[std::size_t(tile - 1)]);
         }
         restart();
-        QCOMPARE(TileFonts().item(tile), QString::fromUtf16(DefaultTileFonts.at(std::size_t(tile - 1))));
+        QCOMPARE(m_fixture.tiles->TileFonts().item(tile), QString::fromUtf16(DefaultTileFonts.at(std::size_t(tile - 1))));
         QCOMPARE(rastersOf(m_fixture), before);
         QVERIFY(m_messages.isEmpty());
         QVERIFY(!messageBoxShown());
@@ -236,7 +240,7 @@ private Q_SLOTS:
         const RememberedTileFace remembered = loadTileFace(*programSettings(), 3);
 
         std::optional<FaceChoice> chosen;
-        setFacePrompt([&chosen](const FaceRequest &request) { return chosen = addThroughDialog(request); });
+        m_fixture.prompts.tileFace = [this, &chosen](const FaceRequest &request) { return chosen = addThroughDialog(request); };
         chooseFromMenu(3);
 
         QCOMPARE(m_messages.size(), 1);
@@ -244,7 +248,7 @@ private Q_SLOTS:
         QVERIFY2(m_messages.first().contains(reason), qPrintable(m_messages.first()));
         QVERIFY(!chosen);
         QCOMPARE(rastersOf(m_fixture), before);
-        QCOMPARE(TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
+        QCOMPARE(m_fixture.tiles->TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
         QCOMPARE(listing(appData), folderBefore);
         QCOMPARE(loadTileFace(*programSettings(), 3), remembered);
         file.remove();
@@ -264,8 +268,8 @@ private Q_SLOTS:
         const std::array<QImage, 6> shrunk = rastersOf(m_fixture);
         for (int k = 1; k <= 6; ++k)
             QCOMPARE(shrunk[std::size_t(k - 1)] == cut[std::size_t(k - 1)], k != 1);
-        QVERIFY(previewTileJob(1).shrinkToFit);
-        QCOMPARE(shrunk[0], renderTileRaster(previewTileJob(1), true, 1.0));
+        QVERIFY(m_fixture.tiles->previewJob(1).shrinkToFit);
+        QCOMPARE(shrunk[0], renderTileRaster(m_fixture.tiles->previewJob(1), true, 1.0));
 
         restart();
         m_fixture.field(1)->setText(QStringLiteral("砚溪岚舍网签"));
@@ -301,7 +305,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        const FontDialog dialog({nullptr, 3, name, QStringLiteral("Noto Serif CJK SC")});
+        const FontDialog dialog({nullptr, 3, name, QStringLiteral("Noto Serif CJK SC")}, m_fixture.prompts);
         const QStringList listed = dialog.listedFamilies();
         for (const QString &family : present)
             QVERIFY2(listed.contains(family), qPrintable(family));
@@ -314,7 +318,7 @@ private Q_SLOTS:
 
     void shouldFilterMoveAndChooseWithTheKeyboard()
     {
-        FontDialog dialog({nullptr, 1, QStringLiteral("砚溪岚舍"), QStringLiteral("方正小篆体")});
+        FontDialog dialog({nullptr, 1, QStringLiteral("砚溪岚舍"), QStringLiteral("方正小篆体")}, m_fixture.prompts);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *filter = dialog.findChild<QLineEdit *>(QStringLiteral("filter"));
@@ -334,7 +338,7 @@ private Q_SLOTS:
 
     void shouldNotChooseWhenTheFilterHidesEveryFamily()
     {
-        FontDialog dialog({nullptr, 1, QStringLiteral("砚溪岚舍"), QString()});
+        FontDialog dialog({nullptr, 1, QStringLiteral("砚溪岚舍"), QString()}, m_fixture.prompts);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *filter = dialog.findChild<QLineEdit *>(QStringLiteral("filter"));
@@ -351,21 +355,21 @@ private Q_SLOTS:
     {
         const AddedFont added = addFontFile(QStringLiteral(TEST_FONT), QStringLiteral("砚溪岚舍"), fontDataFolder());
         QVERIFY2(added.error.isEmpty(), qPrintable(added.error));
-        FontDialog dialog({nullptr, 4, QStringLiteral("砚溪岚舍"), QString()});
+        FontDialog dialog({nullptr, 4, QStringLiteral("砚溪岚舍"), QString()}, m_fixture.prompts);
         QVERIFY(dialog.listedFamilies().contains(kTestFamily));
-        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}).listedFamilies().contains(kTestFamily));
-        setFacePrompt([](const FaceRequest &request) {
-            FontDialog shown(request);
+        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}, m_fixture.prompts).listedFamilies().contains(kTestFamily));
+        m_fixture.prompts.tileFace = [this](const FaceRequest &request) {
+            FontDialog shown(request, m_fixture.prompts);
             shown.show();
             auto *filter = shown.findChild<QLineEdit *>(QStringLiteral("filter"));
             QTest::keyClicks(filter, kTestFamily);
             QTest::keyClick(filter, Qt::Key_Return);
             return shown.choice();
-        });
+        };
         chooseFromMenu(4);
         QCOMPARE(loadTileFace(*programSettings(), 4), (RememberedTileFace{kTestFamily, added.path, false}));
         restart();
-        QCOMPARE(TileFonts().item(4), kTestFamily);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(4), kTestFamily);
     }
 };
 

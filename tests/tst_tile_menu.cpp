@@ -1,4 +1,5 @@
-#include "export/sheet_export.h"
+#include "fonts/face_catalogue.h"
+#include "ui/sheet_save.h"
 #include "export_fixture.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
@@ -18,6 +19,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+
+using namespace sig;
 
 class TestTileMenu : public QObject
 {
@@ -58,13 +61,13 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true); // settings go to a test folder
         programSettings()->clear();
         installTileFaces();
-        CommonDlg::setPrompt([this](const SaveDialogRequest &) { return m_path; });
-        setExportChoicePrompt([this](const ExportRequest &request) {
+        m_fixture.prompts.savePath = [this](const SaveDialogRequest &) { return m_path; };
+        m_fixture.prompts.exportChoices = [this](const ExportRequest &request) {
             m_requests.append(request);
             return m_choice;
-        });
-        setSaveWarningPresenter(
-            [this](const QString &title, const QString &text) { m_warnings.append(title + QLatin1Char('|') + text); });
+        };
+        m_fixture.prompts.saveWarning = 
+            [this](const QString &title, const QString &text) { m_warnings.append(title + QLatin1Char('|') + text); };
     }
     void init()
     {
@@ -89,8 +92,8 @@ private Q_SLOTS:
 
     void shouldOpenTheMenuOfAllTilesFromTheKeyboard()
     {
-        m_fixture.window->widget(u"按钮1")->setFocus();
-        QTest::keyClick(m_fixture.window->widget(u"按钮1"), Qt::Key_F10, Qt::ShiftModifier);
+        m_fixture.window->previewButton()->setFocus();
+        QTest::keyClick(m_fixture.window->previewButton(), Qt::Key_F10, Qt::ShiftModifier);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
         const QStringList entries = texts(*menu);
@@ -112,7 +115,7 @@ private Q_SLOTS:
         const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
         QCOMPARE(png.size(), QSize(360, 200));
         QVERIFY(png.hasAlphaChannel());
-        QCOMPARE(png, exportImage({previewTileJob(4)}, true, blackOnTransparent(2)).convertToFormat(png.format()));
+        QCOMPARE(png, exportImage({m_fixture.tiles->previewJob(4)}, true, blackOnTransparent(2)).convertToFormat(png.format()));
     }
 
     void shouldExportWhatTheTileShowsAndRememberTheChoices()
@@ -141,10 +144,10 @@ private Q_SLOTS:
     {
         m_choice.reset();
         m_path = m_folder.filePath(QStringLiteral("never.png"));
-        exportTileImage(1, m_fixture.window.get());
+        exportTileImage(*m_fixture.window, 1);
         m_choice = blackOnTransparent(1);
         m_path.reset();
-        exportTileImage(1, m_fixture.window.get());
+        exportTileImage(*m_fixture.window, 1);
         QVERIFY(m_warnings.isEmpty());
         QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("never.png"))));
     }
@@ -166,7 +169,7 @@ private Q_SLOTS:
         rlimit capped = previous;
         capped.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &capped), 0);
-        exportTileImage(1, m_fixture.window.get());
+        exportTileImage(*m_fixture.window, 1);
         setrlimit(RLIMIT_FSIZE, &previous);
         QCOMPARE(readFile(QStringLiteral("full/old.png")), QByteArray("old bytes"));
         QCOMPARE(m_warnings.size(), 1);
@@ -177,11 +180,11 @@ private Q_SLOTS:
 
     void shouldOfferBmpOnlyForTheWholeSheet()
     {
-        ExportRequest request{nullptr, lastPreviewJobs(), true, true, blackOnTransparent(1)};
+        ExportRequest request{nullptr, lastPreviewJobs(*m_fixture.tiles), true, true, blackOnTransparent(1)};
         ExportDialog sheet(request);
         QCOMPARE(sheet.findChildren<QComboBox *>().first()->count(), 3);
         request.wholeSheet = false;
-        request.jobs = {previewTileJob(1)};
+        request.jobs = {m_fixture.tiles->previewJob(1)};
         ExportDialog tile(request);
         QCOMPARE(tile.findChildren<QComboBox *>().first()->count(), 2);
         QCOMPARE(tile.options(), blackOnTransparent(1));

@@ -1,6 +1,7 @@
+#include "fonts/face_catalogue.h"
+#include "render/real_to_integer.h"
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
-#include "ui/control_registry.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -8,16 +9,18 @@
 
 #include <iconv.h>
 
+using namespace sig;
+
 namespace {
 
 std::array<QImage, 6> g_atCreation;
 bool g_windowHiddenAtCreation = false;
 
-void renderAndKeepRasters()
+void renderAndKeepRasters(MainWindow &window)
 {
-    OnMainWindowCreated();
+    OnMainWindowCreated(window);
     for (int k = 1; k <= 6; ++k) {
-        auto *panel = controlAs<DrawPanel>(TilePanels().item(k));
+        const DrawPanel *panel = window.panelAt(window.tiles().TilePanels().item(k));
         g_atCreation[std::size_t(k - 1)] = panel->raster().copy();
         g_windowHiddenAtCreation = !panel->window()->isVisible();
     }
@@ -245,8 +248,8 @@ private Q_SLOTS:
         rebuilt.setTextColor(kWhite);
         rebuilt.setFontFaceName(QStringLiteral("宋体"));
         rebuilt.setFontSize(9);
-        rebuilt.WriteAt(5, 5, TileCaptions().item(tile));
-        rebuilt.setFontFaceName(TileFonts().item(tile));
+        rebuilt.WriteAt(5, 5, m_fixture.tiles->TileCaptions().item(tile));
+        rebuilt.setFontFaceName(m_fixture.tiles->TileFonts().item(tile));
         rebuilt.setFontSize(tile <= 4 ? 36 : 28);
         rebuilt.WriteAt(int(RealToInteger(x)), int(RealToInteger(y)), name);
         QCOMPARE(m_fixture.raster(tile), rebuilt.raster());
@@ -276,7 +279,7 @@ private Q_SLOTS:
     void shouldNameTheFaceThatDrewEachTile()
     {
         for (int k = 1; k <= 6; ++k) {
-            const QString requested = TileFonts().item(k);
+            const QString requested = m_fixture.tiles->TileFonts().item(k);
             const QString drawn = QFontInfo(m_fixture.tile(k)->drawingFont()).family();
             const QString tip = m_fixture.tile(k)->toolTip();
             QCOMPARE(tip, drawn == requested ? requested : requested + QStringLiteral(" → ") + drawn);
@@ -317,7 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(double, scale);
         QFETCH(bool, wide);
-        TileJob job = tileJob(tile, TileCaptions().item(tile), TileFonts().item(tile), name, name);
+        TileJob job = tileJob(tile, m_fixture.tiles->TileCaptions().item(tile), m_fixture.tiles->TileFonts().item(tile), name, name);
         const QImage asToday = renderTileRaster(job, false, scale);
         job.shrinkToFit = true;
         const QImage shrunk = renderTileRaster(job, false, scale);

@@ -6,32 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace sig {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-void showCriticalBox(const QString &title, const QString &text)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
-        // No widgets can be shown yet (or any more): the text must still reach someone.
-        std::fputs(qUtf8Printable(title + QLatin1Char('\n') + text), stderr);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    box.exec();
-}
-
-FatalBoxPresenter g_presenter = &showCriticalBox;
-ExitRoutine g_exitRoutine = nullptr;
-bool g_atexitHooked = false;
-
-void runRegisteredExitRoutine()
-{
-    ExitRoutine routine = g_exitRoutine;
-    g_exitRoutine = nullptr; // at most once
-    if (routine != nullptr)
-        routine();
-}
 
 } // namespace
 
@@ -45,35 +24,27 @@ QString composeFatalText(qint32 code, const QString &message)
     return text;
 }
 
-QString allocationFailureMessage(qint64 bytes)
+void showCriticalBox(const QString &title, const QString &text)
 {
-    return QStringLiteral("分配 %1 字节内存失败!").arg(bytes);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+        // No widgets can be shown yet (or any more): the text must still reach someone.
+        std::fputs(qUtf8Printable(title + QLatin1Char('\n') + text), stderr);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.exec();
 }
 
-QString allocationFailureMessage()
-{
-    return QStringLiteral("分配内存失败!");
-}
+FatalErrorBox::FatalErrorBox(FatalBoxPresenter presenter)
+    : m_presenter(presenter ? std::move(presenter) : FatalBoxPresenter(&showCriticalBox))
+{}
 
-void FatalRuntimeError(qint32 code, const QString &message)
+void FatalErrorBox::end(qint32 code, const QString &message)
 {
-    g_presenter(QStringLiteral("错误"), composeFatalText(code, message));
-    g_exitRoutine = nullptr;
+    m_presenter(QStringLiteral("错误"), composeFatalText(code, message));
     std::fflush(nullptr);
     // No destructors and no exit routine: the process ends where it stands.
     std::_Exit(-1);
 }
 
-void setFatalBoxPresenter(FatalBoxPresenter presenter)
-{
-    g_presenter = presenter != nullptr ? presenter : &showCriticalBox;
-}
-
-void registerExitRoutine(ExitRoutine routine)
-{
-    g_exitRoutine = routine;
-    if (!g_atexitHooked) {
-        g_atexitHooked = true;
-        std::atexit(&runRegisteredExitRoutine);
-    }
-}
+} // namespace sig

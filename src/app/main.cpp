@@ -5,6 +5,6 @@
 int main(int argc, char **argv)
 {
     if (argc > 1)
-        return runCommandLine(argc, argv);
-    return ProgramMain(argc, argv);
+        return sig::runCommandLine(argc, argv);
+    return sig::ProgramMain(argc, argv);
 }

@@ -1,8 +1,8 @@
 #include "app/program_main.h"
 
-#include "app/fatal_error.h"
-#include "render/tile_renderer.h"
-#include "ui/main_window.h"
+#include "app/globals.h"
+#include "fonts/face_catalogue.h"
+#include "ui/prompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+namespace sig {
 
 namespace {
 
@@ -34,21 +36,27 @@ bool isSetAndNotEmpty(const char *name)
 class Application : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    Application(int &argc, char **argv, FatalReport &report)
+        : QApplication(argc, argv)
+        , m_report(&report)
+    {}
 
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::bad_alloc &) {
-            FatalRuntimeError(0, allocationFailureMessage());
+            m_report->FatalRuntimeError(0, allocationFailureMessage());
         }
     }
+
+private:
+    FatalReport *m_report;
 };
 
-int runProgram(int argc, char **argv, void (*onCreated)())
+int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &report)
 {
-    Application application(argc, argv);
+    Application application(argc, argv, report);
     try {
         QApplication::setApplicationName(QStringLiteral("signature-designer"));
         QApplication::setDesktopFileName(QStringLiteral(SIGNATURE_APP_ID));
@@ -56,13 +64,21 @@ int runProgram(int argc, char **argv, void (*onCreated)())
         installTileFaces();
         useCaptionFaceForChinese();
         setUpRealArithmetic();
-        InitGlobals();
-        registerExitRoutine(&FreeGlobals);
-        // Either the window comes up or an exception (memory) ends the program here.
-        const std::unique_ptr<MainWindow> window = loadMainWindow(onCreated);
-        QApplication::exec();
+        std::unique_ptr<TileSet> tiles = InitGlobals(report);
+        DialogPrompts dialogs;
+        Prompts &prompts = hooks.prompts != nullptr ? *hooks.prompts : dialogs;
+        {
+            // Either the window comes up or an exception (memory) ends the program here.
+            const CreatedHandler onCreated = hooks.onCreated ? hooks.onCreated : CreatedHandler(&OnMainWindowCreated);
+            const std::unique_ptr<MainWindow> window = loadMainWindow(*tiles, prompts, onCreated);
+            QApplication::exec();
+        }
+        // The window is gone; the lists go once, after the loop, and never after a fatal error.
+        FreeGlobals(tiles);
+        if (hooks.onRelease)
+            hooks.onRelease();
     } catch (const std::bad_alloc &) {
-        FatalRuntimeError(0, allocationFailureMessage()); // while the window still stands
+        report.FatalRuntimeError(0, allocationFailureMessage()); // while the window still stands
     }
     return 0;
 }
@@ -97,16 +113,19 @@ void useCaptionFaceForChinese()
     QApplication::setFont(font);
 }
 
-int ProgramMain(int argc, char **argv, void (*onCreated)())
+int ProgramMain(int argc, char **argv, const ProgramHooks &hooks)
 {
+    FatalErrorBox report(hooks.fatalBox);
     // The toolkit would abort with a core dump when it finds no display.
     if (!hasDisplayFor(argc, argv)) {
         std::fputs(kNoDisplayMessage, stderr);
         return 1;
     }
     try {
-        return runProgram(argc, argv, onCreated);
+        return runProgram(argc, argv, hooks, report);
     } catch (const std::bad_alloc &) {
-        FatalRuntimeError(0, allocationFailureMessage()); // before the toolkit was up: on standard error
+        report.FatalRuntimeError(0, allocationFailureMessage()); // before the toolkit was up: on standard error
     }
 }
+
+} // namespace sig

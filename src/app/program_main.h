@@ -1,14 +1,30 @@
 #pragma once
 
-#include "app/globals.h"
+#include "app/fatal_error.h"
+#include "ui/main_window.h"
 
-// The whole life of the program: the window comes up with its first preview drawn (by `onCreated`,
-// run once every control exists and before the window shows), the event loop runs until the window
-// is closed, and 0 is returned. The tile lists are released by the exit routine, after this returns.
-// Without a display to show the window on, one line on standard error says so and 1 is returned.
-// Memory that runs out during start-up or in any event handler ends the program through
-// FatalRuntimeError.
-int ProgramMain(int argc, char **argv, void (*onCreated)() = &OnMainWindowCreated);
+#include <functional>
+
+namespace sig {
+
+class Prompts;
+
+// What a test may put in place of the program's own parts; the defaults are the program's.
+struct ProgramHooks
+{
+    CreatedHandler onCreated;        // empty: OnMainWindowCreated
+    FatalBoxPresenter fatalBox;      // empty: the real box
+    Prompts *prompts = nullptr;      // nullptr: the real dialogs
+    std::function<void()> onRelease; // run right after the tile lists are released at normal exit
+};
+
+// The whole life of the program: the tile lists are made, the window comes up with its first preview
+// drawn (by `onCreated`, run once every control exists and before the window shows), the event loop
+// runs until the window is closed, the lists are released once, and 0 is returned. Without a display
+// to show the window on, one line on standard error says so and 1 is returned. Memory that runs out
+// during start-up or in any event handler ends the program through the fatal box, and then nothing
+// is released.
+int ProgramMain(int argc, char **argv, const ProgramHooks &hooks = {});
 
 // Whether a window can be shown: a platform is forced (QT_QPA_PLATFORM, or -platform among the
 // arguments), or a display is named (DISPLAY, WAYLAND_DISPLAY). Reads the process environment.
@@ -20,3 +36,5 @@ extern const char kNoDisplayMessage[];
 // Makes the Song face of the tile captions the fallback for the controls' Chinese text, the desktop's
 // face staying first for everything else. Needs the substitution table of installTileFaces.
 void useCaptionFaceForChinese();
+
+} // namespace sig

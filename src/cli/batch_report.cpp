@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace sig {
+
 namespace {
 
 constexpr qint64 kProgressEveryMs = 200;
@@ -96,3 +98,5 @@ void BatchReport::clearProgress()
         print(QStringLiteral("\r\x1b[K"));
     m_progressShown = false;
 }
+
+} // namespace sig

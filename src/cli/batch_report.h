@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <mutex>
 
+namespace sig {
+
 // "1,000 written, 2 failed, 0 skipped"
 QString batchSummary(qint64 written, qint64 failed, qint64 skipped);
 // "1,234 / 10,000 rows, 456 rows/s, 0:19 left"; without a total (standard input), just the rows and rate.
@@ -49,3 +51,5 @@ private:
     qint64 m_failed = 0;
     qint64 m_skipped = 0;
 };
+
+} // namespace sig

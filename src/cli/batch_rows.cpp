@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+namespace sig {
+
 namespace {
 
 // Strict: a byte sequence that is not UTF-8 makes the row bad instead of drawing replacement marks.
@@ -96,3 +98,5 @@ bool BatchRowReader::next(BatchRow &row)
     }
     return false;
 }
+
+} // namespace sig

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace sig {
+
 // One row of a batch, read and named.
 struct BatchRow
 {
@@ -48,3 +50,5 @@ private:
 // Whether a field's bytes are a header's name for the first or second column.
 bool isChineseColumnName(const QString &field);
 bool isEnglishColumnName(const QString &field);
+
+} // namespace sig

@@ -5,13 +5,15 @@
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
 #include "export/image_export.h"
-#include "export/sheet_export.h"
+#include "export/file_writer.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
 #include <unistd.h>
+
+namespace sig {
 
 namespace {
 
@@ -82,7 +84,7 @@ QString prepareFolder(const QString &folder)
 struct Feeder
 {
     const CliOptions &options;
-    const QStringList &faces;
+    const TileSet &faces;
     BatchReport &report;
     BoundedQueue<BatchTask> &queue;
     QHash<QString, QStringList> leftovers;
@@ -120,7 +122,7 @@ QHash<QString, QStringList> leftoverTemporaryFiles(const QString &folder)
     return found;
 }
 
-int runBatch(const CliOptions &options, const QStringList &faces)
+int runBatch(const CliOptions &options, const TileSet &faces)
 {
     QFile input;
     if (!openInput(input, options.batch)) {
@@ -153,3 +155,5 @@ int runBatch(const CliOptions &options, const QStringList &faces)
     report.finish();
     return report.failedCount() > 0 ? 1 : 0;
 }
+
+} // namespace sig

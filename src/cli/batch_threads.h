@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace sig {
+
 // Tasks waiting for a thread. Bounded, so that memory does not grow with the length of the list.
 template <typename Task>
 class BoundedQueue
@@ -112,3 +114,5 @@ private:
     int m_tasksPerThread;
     std::vector<std::thread> m_slots;
 };
+
+} // namespace sig

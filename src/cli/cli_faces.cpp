@@ -1,12 +1,16 @@
 #include "cli/cli_faces.h"
 
-#include "app/globals.h"
-#include "render/font_record.h"
+#include "fonts/face_catalogue.h"
+#include "fonts/font_record.h"
 #include "render/tile_canvas.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRawFont>
+
+#include <cstdio>
+
+namespace sig {
 
 namespace {
 
@@ -43,6 +47,24 @@ bool provideBundled(const QString &family, const QStringList &bundled, QStringLi
         return false;
     loaded.append(file);
     return QFontDatabase::addApplicationFont(file) >= 0;
+}
+
+// A tile read out of range is a fault of this program, never of its input.
+class InternalFault final : public FatalReport
+{
+protected:
+    void end(qint32 code, const QString &message) override
+    {
+        std::fprintf(stderr, "signature-designer: internal error %d: %s\n", int(code), qUtf8Printable(message));
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+};
+
+FatalReport &internalFault()
+{
+    static InternalFault report; // holds nothing: one is as good as another
+    return report;
 }
 
 // Follows the tile's drawing calls without drawing: checks each text against the face it is written in.
@@ -86,15 +108,14 @@ private:
 
 } // namespace
 
-TileFaces chooseTileFaces(const QList<FaceChoice> &choices)
+TileFaces chooseTileFaces(const QList<FaceOption> &choices)
 {
-    TileFaces result;
-    for (const char16_t *face : DefaultTileFonts)
-        result.faces.append(QString::fromUtf16(face));
-    for (const FaceChoice &choice : choices) {
-        QString &face = result.faces[choice.tile - 1];
+    TileFaces result{std::make_unique<TileSet>(internalFault()), {}};
+    TileSet &tiles = *result.faces;
+    tiles.copyDefaultLists();
+    for (const FaceOption &choice : choices) {
         if (!QFileInfo(choice.familyOrFile).isFile()) {
-            face = choice.familyOrFile;
+            tiles.chooseFace(choice.tile, {choice.familyOrFile, {}});
             continue;
         }
         const int id = QFontDatabase::addApplicationFont(choice.familyOrFile);
@@ -103,19 +124,18 @@ TileFaces chooseTileFaces(const QList<FaceChoice> &choices)
             result.error = QStringLiteral("%1 is not a font file that can be read").arg(choice.familyOrFile);
             return result;
         }
-        face = families.first();
+        tiles.chooseFace(choice.tile, {families.first(), choice.familyOrFile});
         userFontFiles().append(choice.familyOrFile);
     }
     return result;
 }
 
-QList<TileJob> outputJobs(const QStringList &faces, int tile, const QString &chinese, const QString &english)
+QList<TileJob> outputJobs(const TileSet &faces, int tile, const QString &chinese, const QString &english)
 {
     QList<TileJob> jobs;
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= faces.TileCaptions().count(); ++k) {
         if (tile == 0 || tile == k)
-            jobs.append(tileJob(k, QString::fromUtf16(DefaultTileCaptions[std::size_t(k - 1)]), faces[k - 1], chinese,
-                                english));
+            jobs.append(faces.job(k, chinese, english));
     }
     return jobs;
 }
@@ -153,3 +173,5 @@ bool drawnWithoutFallback(const TileJob &job, bool inverted, double scale)
     RenderTile(canvas, job, inverted, scale);
     return canvas.covered();
 }
+
+} // namespace sig

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+namespace sig {
+
 namespace {
 
 QCommandLineOption option(const QStringList &names, const char *description, const char *valueName = nullptr)
@@ -129,7 +131,7 @@ bool readDrawing(Checker &check, CliOptions &options)
 bool readFaces(Checker &check, CliOptions &options)
 {
     for (const QString &value : check.parser.values(name("face"))) {
-        const std::optional<FaceChoice> choice = parseFaceChoice(value);
+        const std::optional<FaceOption> choice = parseFaceOption(value);
         if (!choice)
             return check.fail(
                 QStringLiteral("--face takes N=FAMILY-OR-FILE with N from 1 to 6, not \u201c%1\u201d").arg(value));
@@ -278,7 +280,7 @@ std::optional<ExportBackground> parseBackground(const QString &text)
     return std::nullopt;
 }
 
-std::optional<FaceChoice> parseFaceChoice(const QString &text)
+std::optional<FaceOption> parseFaceOption(const QString &text)
 {
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     if (equals < 0)
@@ -287,7 +289,7 @@ std::optional<FaceChoice> parseFaceChoice(const QString &text)
     const QString value = text.mid(equals + 1);
     if (!tile || value.trimmed().isEmpty())
         return std::nullopt;
-    return FaceChoice{*tile, value};
+    return FaceOption{*tile, value};
 }
 
 std::optional<ExportFormat> parseFormatName(const QString &text)
@@ -304,3 +306,5 @@ qsizetype nameLength(const QString &name)
     }
     return characters;
 }
+
+} // namespace sig

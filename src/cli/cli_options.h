@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace sig {
+
 // Every K-th row of N: the rows whose number (counted from 0) is K modulo N.
 struct Shard
 {
@@ -18,7 +20,7 @@ struct Shard
 };
 
 // A tile's face chosen on the command line: a family name or a font file.
-struct FaceChoice
+struct FaceOption
 {
     int tile = 1; // 1 .. 6
     QString familyOrFile;
@@ -36,7 +38,7 @@ struct CliOptions
     bool inverted = true; // white on black, as the window starts; --light turns it off
     int tile = 0;         // 1 .. 6 for one tile, 0 for the sheet
     ExportOptions exportOptions;
-    QList<FaceChoice> faces;
+    QList<FaceOption> faces;
     bool overwrite = false;
     int jobs = 1;
     Shard shard;
@@ -67,7 +69,9 @@ std::optional<int> parseScale(const QString &text);
 std::optional<Shard> parseShard(const QString &text);
 std::optional<QColor> parseInk(const QString &text);
 std::optional<ExportBackground> parseBackground(const QString &text);
-std::optional<FaceChoice> parseFaceChoice(const QString &text);
+std::optional<FaceOption> parseFaceOption(const QString &text);
 std::optional<ExportFormat> parseFormatName(const QString &text);
 // Characters, not UTF-16 units: a character outside the BMP counts once.
 qsizetype nameLength(const QString &name);
+
+} // namespace sig

@@ -4,13 +4,16 @@
 #include "cli/cli_faces.h"
 #include "cli/cli_options.h"
 #include "cli/single_output.h"
-#include "render/tile_renderer.h"
+#include "fonts/face_catalogue.h"
+#include "model/tile_set.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringDecoder>
 
 #include <cstdio>
+
+namespace sig {
 
 namespace {
 
@@ -61,10 +64,10 @@ int run(const CliOptions &options)
     if (!options.batch.isEmpty()) {
         installTileFaces(); // a batch draws every face: loaded as the window loads them
         const TileFaces faces = chooseTileFaces(options.faces);
-        return faces.error.isEmpty() ? runBatch(options, faces.faces) : usageError(faces.error);
+        return faces.error.isEmpty() ? runBatch(options, *faces.faces) : usageError(faces.error);
     }
     const TileFaces faces = chooseTileFaces(options.faces);
-    return faces.error.isEmpty() ? runSingleOutput(options, faces.faces) : usageError(faces.error);
+    return faces.error.isEmpty() ? runSingleOutput(options, *faces.faces) : usageError(faces.error);
 }
 
 } // namespace
@@ -87,3 +90,5 @@ int runCommandLine(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("signature-designer"));
     return run(parsed.options);
 }
+
+} // namespace sig

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace sig {
+
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
@@ -128,3 +130,5 @@ bool CsvReader::next(CsvRecord &record)
         fieldStart = false;
     }
 }
+
+} // namespace sig

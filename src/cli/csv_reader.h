@@ -6,6 +6,8 @@
 
 class QIODevice;
 
+namespace sig {
+
 // One record of a CSV file: its fields as the bytes between the separators, quotes taken off.
 struct CsvRecord
 {
@@ -48,3 +50,5 @@ private:
     bool m_ended = false;
     QString m_error;
 };
+
+} // namespace sig

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace sig {
+
 namespace {
 
 bool isRefused(QChar c)
@@ -114,3 +116,5 @@ QString outputTemporaryTarget(const QString &fileName)
                                            QRegularExpression::CaseInsensitiveOption);
     return output.match(target).hasMatch() ? target : QString();
 }
+
+} // namespace sig

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace sig {
+
 // A name that any common file system holds as one file name: path separators, control characters
 // and the characters Windows refuses become "_", blanks and dots are taken off the ends (a leading
 // dot would hide the file), a name Windows reserves (CON, NUL, COM1 ...) gets "_" after it, and the
@@ -45,3 +47,5 @@ private:
 // Whether `fileName` (no folder) is what the atomic write leaves behind for an output file (.bmp,
 // .png or .svg) when it is killed between writing and renaming. Gives the output's name.
 QString outputTemporaryTarget(const QString &fileName);
+
+} // namespace sig

@@ -1,11 +1,13 @@
 #include "cli/single_output.h"
 
 #include "cli/cli_faces.h"
-#include "export/sheet_export.h"
+#include "export/file_writer.h"
 #include "pinyin/pinyin.h"
 
 #include <algorithm>
 #include <cstdio>
+
+namespace sig {
 
 namespace {
 
@@ -25,7 +27,7 @@ bool drawnWithoutFallback(const QList<TileJob> &jobs, const ExportOptions &optio
 
 } // namespace
 
-QByteArray singleOutputBytes(const CliOptions &options, const QStringList &faces)
+QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 {
     const QString english =
         options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
@@ -37,7 +39,7 @@ QByteArray singleOutputBytes(const CliOptions &options, const QStringList &faces
     return exportBytes(jobs, options.inverted, options.exportOptions);
 }
 
-int runSingleOutput(const CliOptions &options, const QStringList &faces)
+int runSingleOutput(const CliOptions &options, const TileSet &faces)
 {
     const QByteArray bytes = singleOutputBytes(options, faces);
     if (bytes.isEmpty()) {
@@ -57,3 +59,5 @@ int runSingleOutput(const CliOptions &options, const QStringList &faces)
                  qPrintable(outcome.reason));
     return 1;
 }
+
+} // namespace sig

@@ -5,8 +5,14 @@
 
 #include <QByteArray>
 
+namespace sig {
+
+class TileSet;
+
 // The bytes of one output (the sheet or a tile) for the command line's names and choices.
-QByteArray singleOutputBytes(const CliOptions &options, const QStringList &faces);
+QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces);
 
 // Writes one output to options.output (standard output for "-"); the exit status.
-int runSingleOutput(const CliOptions &options, const QStringList &faces);
+int runSingleOutput(const CliOptions &options, const TileSet &faces);
+
+} // namespace sig

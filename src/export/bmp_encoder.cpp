@@ -3,6 +3,8 @@
 #include <limits>
 #include <new>
 
+namespace sig {
+
 namespace {
 
 void put16(char *at, quint16 value)
@@ -79,3 +81,5 @@ QByteArray encodeBmp24(const QImage &image)
         return {};
     }
 }
+
+} // namespace sig

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+namespace sig {
+
 // The layout of an uncompressed 24-bit bottom-up bitmap file.
 inline constexpr int kBmpFileHeaderSize = 14;
 inline constexpr int kBmpInfoHeaderSize = 40;
@@ -15,3 +17,5 @@ qint64 bmpRowStride(qint64 width);
 // row first, blue-green-red, zero-padded. Empty for an empty image, or one whose sizes do not fit
 // the file's 32-bit fields, or when memory runs out.
 QByteArray encodeBmp24(const QImage &image);
+
+} // namespace sig

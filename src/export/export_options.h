@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace sig {
+
 enum class ExportFormat { Png, Svg, Bmp };
 enum class ExportBackground { AsPreview, Transparent, White, Black };
 
@@ -29,3 +31,5 @@ std::optional<ExportFormat> formatForSuffix(const QString &suffix);
 // Blue-black and red inks offered beside black.
 inline const QColor kBlueInk = QColor(0x1F, 0x3A, 0x93);
 inline const QColor kRedInk = QColor(0xC0, 0x27, 0x2D);
+
+} // namespace sig

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace sig {
+
 namespace {
 
 const QString kNotRegular = QStringLiteral("不是普通文件");
@@ -283,3 +285,5 @@ QString temporaryFileTarget(const QString &fileName)
     const QRegularExpressionMatch match = temporary.match(fileName);
     return match.hasMatch() ? match.captured(1) : QString();
 }
+
+} // namespace sig

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace sig {
+
 struct WriteOutcome
 {
     bool written = false;
@@ -26,3 +28,5 @@ WriteOutcome WriteToFile(const QString &fileName, const QByteArray &bytes);
 // a dot, the target's name, a dot and one to seven base-36 digits. Empty for any other name. A
 // process killed between writing and renaming leaves such a file; the next run may remove it.
 QString temporaryFileTarget(const QString &fileName);
+
+} // namespace sig

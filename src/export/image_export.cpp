@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace sig {
+
 namespace {
 
 QColor previewBack(bool inverted)
@@ -195,3 +197,5 @@ std::optional<ExportFormat> formatForSuffix(const QString &suffix)
     }
     return std::nullopt;
 }
+
+} // namespace sig

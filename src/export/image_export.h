@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QList>
 
+namespace sig {
+
 // A picture of one tile (one job) or of the sheet (six jobs, two to a row) at the options' scale,
 // background and ink, trimmed when asked. With the preview's colours at scale 1 it is exactly what
 // the tiles' rasters hold. The resolution stored with it is 96 dpi times the scale.
@@ -29,3 +31,5 @@ int trimMargin(double scale);
 // Tiles per row and rows for `tiles` tiles, and where tile `index` (0-based) goes.
 QSize exportGrid(qsizetype tiles);
 QPoint exportCellOrigin(qsizetype index, qsizetype tiles, QSize tile);
+
+} // namespace sig

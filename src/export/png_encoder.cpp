@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+namespace sig {
+
 namespace {
 
 quint32 chunkCrc(const char *data, qsizetype size)
@@ -134,3 +136,5 @@ QByteArray encodePng(const QImage &source)
     putChunk(png, "IEND", {});
     return png;
 }
+
+} // namespace sig

@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 
+namespace sig {
+
 namespace {
 
 QByteArray number(double value)
@@ -106,3 +108,5 @@ QByteArray exportSvg(const QList<TileJob> &jobs, bool inverted, const ExportOpti
     }
     return svg + "</svg>\n";
 }
+
+} // namespace sig

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace sig {
+
 namespace {
 
 bool isMiddleDot(char32_t c)
@@ -150,3 +152,5 @@ QString proposeRomanisedName(QStringView chinese, NameOrder order)
         return surname.romanised + u' ' + given;
     return given + u' ' + surname.romanised;
 }
+
+} // namespace sig

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sig {
+
 enum class NameOrder { SurnameFirst, GivenNameFirst };
 
 // The romanised form of a Chinese personal name, as the rules for writing names in pinyin have it:
@@ -19,3 +21,5 @@ enum class NameOrder { SurnameFirst, GivenNameFirst };
 //
 // Reads the shared PinyinTable, so the first call loads it.
 QString proposeRomanisedName(QStringView chinese, NameOrder order);
+
+} // namespace sig

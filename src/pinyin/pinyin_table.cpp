@@ -11,6 +11,8 @@ static void initPinyinResources()
     Q_INIT_RESOURCE(pinyin);
 }
 
+namespace sig {
+
 namespace {
 
 std::atomic<bool> g_sharedLoaded{false};
@@ -116,3 +118,5 @@ PinyinTable::Surname PinyinTable::surnameAt(QStringView name) const
     }
     return {};
 }
+
+} // namespace sig

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace sig {
+
 // The readings of Chinese characters and of surnames, from the tables compiled into the program
 // (data/pinyin: the first kMandarin reading of each character of the Unicode Han database, and a list
 // of single and compound surnames). Syllables are lower case, without tone marks, with ü as ü.
@@ -47,3 +49,5 @@ private:
     QHash<QString, QStringList> m_surnames;
     qsizetype m_longestSurname = 0;
 };
+
+} // namespace sig

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+namespace sig {
+
 // Colours are 0x00BBGGRR: red in the low byte.
 using Color = quint32;
 // As a background: the desktop's button-face colour. As a text background: transparent.
@@ -14,3 +16,5 @@ inline QColor colorFromBgr(Color color)
 {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
+
+} // namespace sig

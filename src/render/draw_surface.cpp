@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace sig {
+
 namespace {
 
 QImage filledRaster(QSize size, const QColor &color)
@@ -157,3 +159,5 @@ void DrawSurface::Copy(DrawSurface &target, int x, int y) const
     painter.end();
     target.changed(QRect(QPoint(x, y), m_raster.size()));
 }
+
+} // namespace sig

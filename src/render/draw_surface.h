@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/font_record.h"
+#include "fonts/font_record.h"
 #include "render/tile_canvas.h"
 
 #include <QFontMetrics>
@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace sig {
 
 // A drawing surface whose picture is its raster: colours, a font record and the four drawing
 // operations, with no window behind it. The drawing panel of the window shows one; exports and the
@@ -77,3 +79,5 @@ private:
     QFontMetrics m_metrics;
     std::function<void(const QRect &)> m_changed;
 };
+
+} // namespace sig

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace sig {
+
 qint64 RealToInteger(double value)
 {
     return static_cast<qint64>(std::trunc(value));
@@ -11,3 +13,5 @@ int low32(qint64 value)
 {
     return static_cast<int>(static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(value))));
 }
+
+} // namespace sig

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
+namespace sig {
+
 namespace {
 
 int advanceOf(const QFontMetrics &metrics, QStringView cluster)
@@ -100,3 +102,5 @@ void drawRun(QPainter &painter, const QFontMetrics &metrics, int x, int baseline
     placeRun(metrics, x, baseline, text, clipRight,
              [&painter](QPointF origin, const QString &cluster) { painter.drawText(origin, cluster); });
 }
+
+} // namespace sig

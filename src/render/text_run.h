@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace sig {
+
 // A text is laid out as a plain run of characters: each character (grapheme cluster) is placed at the
 // sum of the advances before it, with no kerning and no ligatures between characters. Measuring and
 // drawing both use this, so a centred name is centred on what is drawn.
@@ -31,3 +33,5 @@ void placeRun(const QFontMetrics &metrics, int x, int baseline, QStringView text
 
 void drawRun(QPainter &painter, const QFontMetrics &metrics, int x, int baseline, QStringView text,
              std::optional<int> clipRight);
+
+} // namespace sig

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace sig {
+
 // What the tile algorithm draws on: a raster surface for the preview and the bitmaps, or a recorder
 // of outlines for vector output. Every tile is drawn through this one sequence of calls, so all
 // outputs show the same layout.
@@ -24,3 +26,5 @@ public:
     virtual int TextWidth(const QString &text) const = 0;
     virtual int TextHeight(const QString &text) const = 0;
 };
+
+} // namespace sig

@@ -2,6 +2,8 @@
 
 #include "render/text_run.h"
 
+namespace sig {
+
 VectorCanvas::VectorCanvas(QSize size, double dpi, QFont guiFont)
     : m_metricsSource(size, kWhite, dpi, Qt::white, std::move(guiFont))
 {}
@@ -25,3 +27,5 @@ void VectorCanvas::WriteAt(int x, int y, const QString &text)
     if (!outline.path.isEmpty())
         m_outlines.push_back(std::move(outline));
 }
+
+} // namespace sig

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace sig {
+
 // A canvas that keeps the outlines of what is written instead of pixels. Fonts, measuring and the
 // placement of each character are those of a raster surface of the same size and resolution, so an
 // outline lies where the raster's glyph lies.
@@ -39,3 +41,5 @@ private:
     DrawSurface m_metricsSource; // its raster is never drawn on
     std::vector<Outline> m_outlines;
 };
+
+} // namespace sig

@@ -1,11 +1,13 @@
 #include "ui/common_dlg.h"
 
+#include "ui/prompts.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QWidget>
 
-namespace {
+namespace sig {
 
 std::optional<QString> showSaveDialog(const SaveDialogRequest &request)
 {
@@ -35,14 +37,6 @@ std::optional<QString> showSaveDialog(const SaveDialogRequest &request)
     return dialog.selectedFiles().constFirst();
 }
 
-SavePathPrompt &prompt()
-{
-    static SavePathPrompt current = &showSaveDialog;
-    return current;
-}
-
-} // namespace
-
 QList<FilterPair> parseFilter(const QString &filter)
 {
     QString text = filter;
@@ -68,8 +62,9 @@ QString nameFilterOf(const FilterPair &pair)
     return pair.description + QLatin1Char(' ') + inParentheses;
 }
 
-CommonDlg::CommonDlg(QObject *parent)
+CommonDlg::CommonDlg(Prompts &prompts, QObject *parent)
     : QObject(parent)
+    , m_prompts(&prompts)
 {}
 
 QString CommonDlg::firstSaveFolder()
@@ -105,19 +100,11 @@ SaveDialogRequest CommonDlg::request() const
 
 bool CommonDlg::Open()
 {
-    const std::optional<QString> chosen = prompt()(request());
+    const std::optional<QString> chosen = m_prompts->askSavePath(request());
     if (!chosen || chosen->isEmpty())
         return false;
     m_fileName = QFileInfo(*chosen).absoluteFilePath();
     return true;
 }
 
-void CommonDlg::setPrompt(SavePathPrompt replacement)
-{
-    prompt() = replacement ? std::move(replacement) : SavePathPrompt(&showSaveDialog);
-}
-
-std::optional<QString> CommonDlg::askSavePath(const SaveDialogRequest &request)
-{
-    return prompt()(request);
-}
+} // namespace sig

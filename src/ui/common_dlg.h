@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace sig {
+
 // One description/pattern pair of a dialog filter.
 struct FilterPair
 {
@@ -35,15 +37,18 @@ struct SaveDialogRequest
     bool confirmOverwrite = true;
 };
 
-// Shows the dialog and returns the confirmed full path, or nothing on cancel.
-using SavePathPrompt = std::function<std::optional<QString>(const SaveDialogRequest &)>;
+// The real save-file dialog: the confirmed full path, or nothing on cancel.
+std::optional<QString> showSaveDialog(const SaveDialogRequest &request);
+
+class Prompts;
 
 // The save-file dialog component of the window: its settings, and Open to show it.
 class CommonDlg : public QObject
 {
     Q_OBJECT
 public:
-    explicit CommonDlg(QObject *parent);
+    // Asks through `prompts`, which must outlive it.
+    CommonDlg(Prompts &prompts, QObject *parent);
 
     QString title;
     QString filter = QStringLiteral("位图文件(*.bmp)|*.bmp");
@@ -63,11 +68,9 @@ public:
     static QString firstSaveFolder();
     SaveDialogRequest request() const;
 
-    // Replaces the real dialog (tests answer with a path or a cancel). An empty prompt restores it.
-    static void setPrompt(SavePathPrompt prompt);
-    // Asks for a path through the current prompt: the window's other saves use the same dialog.
-    static std::optional<QString> askSavePath(const SaveDialogRequest &request);
-
 private:
+    Prompts *m_prompts;
     QString m_fileName;
 };
+
+} // namespace sig

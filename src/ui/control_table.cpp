@@ -1,5 +1,7 @@
 #include "ui/control_table.h"
 
+namespace sig {
+
 using K = ControlKind;
 
 const std::array<ControlSpec, 16> kMainWindowControls = {{
@@ -55,3 +57,5 @@ int editBoxHeight(int configured, int cellHeight, int edge)
 {
     return std::max(configured, cellHeight + 2 * edge);
 }
+
+} // namespace sig

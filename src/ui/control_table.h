@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/globals.h"
+#include "model/control_ref.h"
 
 #include <QRect>
 
 #include <array>
 #include <string_view>
+
+namespace sig {
 
 enum class ControlKind { EditBox, DrawPanel, Button, Label, CheckBox, CommonDlg, HyperLinker };
 
@@ -48,3 +50,5 @@ QPoint placedTopLeft(const QRect &screen, const QRect &available, QSize outer);
 
 // A single-line field is never lower than its font's cell plus both edges.
 int editBoxHeight(int configured, int cellHeight, int edge);
+
+} // namespace sig

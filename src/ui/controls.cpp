@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QKeyEvent>
 
+namespace sig {
+
 namespace {
 
 // Tab stops take the focus by Tab and by click; everything else never takes it.
@@ -172,3 +174,5 @@ Label::Label(const ControlSpec &row, QWidget *parent)
     setPalette(colors);
     setGeometry(row.geometry);
 }
+
+} // namespace sig

@@ -11,6 +11,8 @@
 
 class QMenu;
 
+namespace sig {
+
 // The standard control kinds of the window, each configured once from its row of the control table.
 
 // A single-line field: black on white, scrolls sideways, no length limit, caret at the start.
@@ -78,3 +80,5 @@ class Label : public QLabel
 public:
     explicit Label(const ControlSpec &row, QWidget *parent);
 };
+
+} // namespace sig

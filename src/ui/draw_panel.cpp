@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace sig {
+
 namespace {
 
 double screenDpi(const QWidget &widget)
@@ -81,3 +83,5 @@ void DrawPanel::resizeEvent(QResizeEvent *)
 {
     m_surface.resize(size());
 }
+
+} // namespace sig

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace sig {
+
 // The drawing control of the window: a widget that owns a drawing surface and shows its raster.
 // Everything drawn goes into the raster and the widget only copies the raster to the screen; it never
 // erases itself. The raster is always as large as the panel in pixels (at least 1 x 1), whatever the
@@ -64,3 +66,5 @@ private:
     DrawSurface m_surface;
     QImage m_sharper;
 };
+
+} // namespace sig

@@ -12,23 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace sig {
+
 namespace {
 
 constexpr QSize kPreviewArea(380, 216);
-
-std::optional<ExportOptions> showExportDialog(const ExportRequest &request)
-{
-    ExportDialog dialog(request, request.owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.options();
-}
-
-ExportChoicePrompt &choicePrompt()
-{
-    static ExportChoicePrompt current = &showExportDialog;
-    return current;
-}
 
 // A light chequerboard under the picture, so that a transparent background shows as such.
 QPixmap onChequerboard(const QImage &picture, QSize area)
@@ -178,12 +166,6 @@ void ExportDialog::refreshPreview()
                         .arg(96 * scale));
 }
 
-void setExportChoicePrompt(ExportChoicePrompt prompt)
-{
-    choicePrompt() = prompt ? std::move(prompt) : ExportChoicePrompt(&showExportDialog);
-}
 
-std::optional<ExportOptions> askExportChoices(const ExportRequest &request)
-{
-    return choicePrompt()(request);
-}
+
+} // namespace sig

@@ -13,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
+namespace sig {
+
 // What is to be exported: one tile or the six as a sheet, as the last preview drew them.
 struct ExportRequest
 {
@@ -52,7 +54,4 @@ private:
     QImage m_previewImage;
 };
 
-// Shows the dialog and returns the confirmed choices, or nothing on cancel. Replaceable for tests.
-using ExportChoicePrompt = std::function<std::optional<ExportOptions>(const ExportRequest &)>;
-void setExportChoicePrompt(ExportChoicePrompt prompt);
-std::optional<ExportOptions> askExportChoices(const ExportRequest &request);
+} // namespace sig

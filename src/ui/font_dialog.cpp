@@ -1,6 +1,7 @@
 #include "ui/font_dialog.h"
 
-#include "render/font_file.h"
+#include "fonts/font_file.h"
+#include "ui/prompts.h"
 #include "ui/tile_faces.h"
 
 #include <QApplication>
@@ -14,50 +15,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace sig {
+
 namespace {
-
-std::optional<FaceChoice> showFontDialog(const FaceRequest &request)
-{
-    FontDialog dialog(request, request.owner);
-    return dialog.exec() == QDialog::Accepted ? dialog.choice() : std::nullopt;
-}
-
-QString askFontFile(QWidget *owner)
-{
-    return QFileDialog::getOpenFileName(owner, QStringLiteral("添加字体文件"), QString(),
-                                        QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.woff *.woff2);;所有文件 (*)"));
-}
-
-void showFontMessage(const QString &title, const QString &text)
-{
-    QMessageBox::warning(QApplication::activeWindow(), title, text);
-}
-
-FacePrompt &facePrompt()
-{
-    static FacePrompt current = &showFontDialog;
-    return current;
-}
-
-FontFilePrompt &filePrompt()
-{
-    static FontFilePrompt current = &askFontFile;
-    return current;
-}
-
-FontMessagePresenter &messagePresenter()
-{
-    static FontMessagePresenter current = &showFontMessage;
-    return current;
-}
 
 const int kFamilyRole = Qt::UserRole;
 
 } // namespace
 
-FontDialog::FontDialog(const FaceRequest &request, QWidget *parent)
+FontDialog::FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *parent)
     : QDialog(parent)
     , m_request(request)
+    , m_prompts(&prompts)
 {
     setWindowTitle(QStringLiteral("字体"));
     auto *layout = new QVBoxLayout(this);
@@ -166,12 +135,12 @@ void FontDialog::chooseSelected()
 
 void FontDialog::addFromFile()
 {
-    const QString path = filePrompt()(this);
+    const QString path = m_prompts->askFontFile(this);
     if (path.isEmpty())
         return;
     const AddedFont added = addFontFile(path, m_request.name, fontDataFolder());
     if (!added.error.isEmpty()) {
-        messagePresenter()(QStringLiteral("添加字体"), added.error);
+        m_prompts->showFontMessage(QStringLiteral("添加字体"), added.error);
         return;
     }
     m_choice = FaceChoice{added.family, added.path, false};
@@ -184,22 +153,4 @@ void FontDialog::restoreDefault()
     accept();
 }
 
-void setFacePrompt(FacePrompt prompt)
-{
-    facePrompt() = prompt ? std::move(prompt) : FacePrompt(&showFontDialog);
-}
-
-std::optional<FaceChoice> askTileFace(const FaceRequest &request)
-{
-    return facePrompt()(request);
-}
-
-void setFontFilePrompt(FontFilePrompt prompt)
-{
-    filePrompt() = prompt ? std::move(prompt) : FontFilePrompt(&askFontFile);
-}
-
-void setFontMessagePresenter(FontMessagePresenter presenter)
-{
-    messagePresenter() = presenter ? std::move(presenter) : FontMessagePresenter(&showFontMessage);
-}
+} // namespace sig

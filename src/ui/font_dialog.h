@@ -9,6 +9,10 @@
 class QLineEdit;
 class QListWidget;
 
+namespace sig {
+
+class Prompts;
+
 // Which tile's face is chosen, and for what name.
 struct FaceRequest
 {
@@ -36,7 +40,8 @@ class FontDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FontDialog(const FaceRequest &request, QWidget *parent = nullptr);
+    // Asks for font files and tells why one cannot be added through `prompts`, which must outlive it.
+    FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *parent = nullptr);
 
     const std::optional<FaceChoice> &choice() const { return m_choice; }
     QStringList listedFamilies() const;
@@ -57,17 +62,8 @@ private:
     FaceRequest m_request;
     QLineEdit *m_filter = nullptr;
     QListWidget *m_list = nullptr;
+    Prompts *m_prompts;
     std::optional<FaceChoice> m_choice;
 };
 
-// Seams for tests, each with the real dialog as its default.
-// Shows the dialog and returns the choice, or nothing on cancel.
-using FacePrompt = std::function<std::optional<FaceChoice>(const FaceRequest &)>;
-void setFacePrompt(FacePrompt prompt);
-std::optional<FaceChoice> askTileFace(const FaceRequest &request);
-// Asks for a font file to add; empty on cancel.
-using FontFilePrompt = std::function<QString(QWidget *owner)>;
-void setFontFilePrompt(FontFilePrompt prompt);
-// Tells why a font file cannot be added.
-using FontMessagePresenter = std::function<void(const QString &title, const QString &text)>;
-void setFontMessagePresenter(FontMessagePresenter presenter);
+} // namespace sig

@@ -7,18 +7,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+namespace sig {
+
 namespace {
-
-void openWithDesktop(const QUrl &url, QObject *context, OpenDone done)
-{
-    openInDesktopBrowser(url, context, std::move(done));
-}
-
-UrlOpener &opener()
-{
-    static UrlOpener current = &openWithDesktop;
-    return current;
-}
 
 // The shell waits for the launcher as a background job: ending the shell, once the launcher has been
 // judged, leaves the launcher (and the browser it may be) running.
@@ -117,10 +108,12 @@ void openInDesktopBrowser(const QUrl &url, QObject *context, OpenDone done, std:
     QTimer::singleShot(0, launch, [launch] { launch->tryNext(); });
 }
 
-HyperLinker::HyperLinker(const QRect &geometry, const QString &caption, const QString &address, QWidget *parent)
+HyperLinker::HyperLinker(const QRect &geometry, const QString &caption, const QString &address, UrlOpener opener,
+                         QWidget *parent)
     : QWidget(parent)
     , m_caption(caption)
     , m_address(address)
+    , m_opener(std::move(opener))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -136,11 +129,6 @@ QColor HyperLinker::captionColor() const
     if (m_visited)
         return QColor(128, 0, 0);
     return QColor(0, 0, 255);
-}
-
-void HyperLinker::setOpener(UrlOpener replacement)
-{
-    opener() = replacement ? std::move(replacement) : UrlOpener(&openWithDesktop);
 }
 
 void HyperLinker::paintEvent(QPaintEvent *)
@@ -184,7 +172,7 @@ void HyperLinker::mousePressEvent(QMouseEvent *event)
     }
     m_opening = true;
     QPointer<HyperLinker> self(this);
-    opener()(QUrl(m_address), this, [self, attempt](bool opened) {
+    m_opener(QUrl(m_address), this, [self, attempt](bool opened) {
         if (self != nullptr)
             self->settle(attempt, opened);
     });
@@ -199,3 +187,5 @@ void HyperLinker::settle(quint64 attempt, bool opened)
     m_visited = opened;
     update();
 }
+
+} // namespace sig

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+namespace sig {
+
 // Receives whether an address was opened.
 using OpenDone = std::function<void(bool opened)>;
 // Opens a web address without waiting, and tells `done` the outcome later, on this thread, unless
@@ -33,8 +35,9 @@ class HyperLinker : public QWidget
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption CONSTANT)
 public:
-    explicit HyperLinker(const QRect &geometry, const QString &caption, const QString &address,
-                         QWidget *parent = nullptr);
+    // Addresses are opened through `opener` (the desktop's browser in the program, an answer in tests).
+    HyperLinker(const QRect &geometry, const QString &caption, const QString &address, UrlOpener opener,
+                QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
     bool isHovered() const { return m_hovered; }
@@ -43,9 +46,6 @@ public:
     bool isOpening() const { return m_opening; }
     // The colour the caption is painted in now.
     QColor captionColor() const;
-
-    // Replaces how addresses are opened (tests answer success or failure). An empty one restores it.
-    static void setOpener(UrlOpener opener);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,8 +59,11 @@ private:
 
     QString m_caption;
     QString m_address;
+    UrlOpener m_opener;
     bool m_hovered = false;
     bool m_visited = false;
     bool m_opening = false;
     quint64 m_attempts = 0;
 };
+
+} // namespace sig

@@ -1,12 +1,12 @@
 #include "ui/main_window.h"
 
-#include "export/sheet_export.h"
 #include "ui/common_dlg.h"
-#include "ui/control_registry.h"
 #include "ui/controls.h"
 #include "ui/draw_panel.h"
 #include "ui/hyper_linker.h"
 #include "ui/preview.h"
+#include "ui/prompts.h"
+#include "ui/sheet_save.h"
 #include "ui/tile_menu.h"
 
 #include <QContextMenuEvent>
@@ -16,6 +16,14 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QShortcut>
+
+// Resources compiled into a static library must be initialised by name, outside any namespace.
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace sig {
 
 namespace {
 
@@ -44,15 +52,11 @@ QIcon programIcon()
 
 } // namespace
 
-// Resources compiled into a static library must be initialised by name, outside any namespace.
-static void initProgramResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(TileSet &tiles, Prompts &prompts, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_tiles(&tiles)
+    , m_prompts(&prompts)
 {
     setWindowTitle(QString::fromUtf16(kMainWindowTitle));
     initProgramResources();
@@ -64,7 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     for (const ControlSpec &row : kMainWindowControls) {
         QObject *created = createControl(row);
         created->setObjectName(QString::fromUtf16(row.name));
-        registerControl({kMainWindowId, controlId(row.name)}, created);
+        keepTyped(row.name, created);
         m_controls.push_back(created);
     }
     bindEvents();
@@ -84,21 +88,49 @@ QObject *MainWindow::createControl(const ControlSpec &row)
         auto *panel = new DrawPanel(row.geometry, back, this);
         return panel;
     }
-    case ControlKind::HyperLinker: return new HyperLinker(row.geometry, controlText(row), kForumAddress, this);
-    case ControlKind::CommonDlg: return new CommonDlg(this);
+    case ControlKind::HyperLinker: {
+        Prompts *prompts = m_prompts;
+        const UrlOpener opener = [prompts](const QUrl &url, QObject *context, OpenDone done) {
+            prompts->openUrl(url, context, std::move(done));
+        };
+        return new HyperLinker(row.geometry, controlText(row), kForumAddress, opener, this);
+    }
+    case ControlKind::CommonDlg: return new CommonDlg(*m_prompts, this);
     }
     Q_UNREACHABLE();
 }
 
+// The table names the controls; the rest of the program reaches them through these members.
+void MainWindow::keepTyped(std::u16string_view name, QObject *created)
+{
+    static constexpr std::array<std::u16string_view, 6> tiles = {u"画板1", u"画板2", u"画板3",
+                                                                 u"画板4", u"画板5", u"画板6"};
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (name == tiles[i])
+            m_tilePanels[i] = qobject_cast<DrawPanel *>(created);
+    if (name == u"编辑框1")
+        m_chineseField = qobject_cast<QLineEdit *>(created);
+    else if (name == u"编辑框2")
+        m_englishField = qobject_cast<QLineEdit *>(created);
+    else if (name == u"选择框1")
+        m_invertBox = qobject_cast<QCheckBox *>(created);
+    else if (name == u"按钮1")
+        m_previewButton = qobject_cast<QPushButton *>(created);
+    else if (name == u"按钮2")
+        m_saveButton = qobject_cast<QPushButton *>(created);
+    else if (name == u"保存图片")
+        m_sheetPanel = qobject_cast<DrawPanel *>(created);
+    else if (name == u"通用对话框1")
+        m_saveDialog = qobject_cast<CommonDlg *>(created);
+    else if (name == u"超级链接框1")
+        m_forumLink = qobject_cast<HyperLinker *>(created);
+}
+
 void MainWindow::bindEvents()
 {
-    auto *preview = qobject_cast<QPushButton *>(control(u"按钮1"));
-    auto *save = qobject_cast<QPushButton *>(control(u"按钮2"));
-    connect(preview, &QPushButton::clicked, this, [] { RenderPreview(); });
-    connect(save, &QPushButton::clicked, this, [] { SaveSheet(); });
-    qobject_cast<EditBox *>(control(u"编辑框2"))->offerRomanisedName([] {
-        return fieldText(mainWindowControl(u"编辑框1"));
-    });
+    connect(m_previewButton, &QPushButton::clicked, this, [this] { RenderPreview(*this); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { SaveSheet(*this); });
+    qobject_cast<EditBox *>(m_englishField)->offerRomanisedName([this] { return fieldText(m_chineseField); });
 }
 
 void MainWindow::setupKeys()
@@ -126,10 +158,9 @@ void MainWindow::setupKeys()
 
 int MainWindow::tileAt(QPoint position) const
 {
-    if (!tileListsExist())
-        return 0;
-    for (qint32 k = 1; k <= TilePanels().count(); ++k) {
-        const auto *tile = controlAs<QWidget>(TilePanels().item(k));
+    const TileList<ControlRef> &panels = m_tiles->TilePanels();
+    for (qint32 k = 1; k <= panels.count(); ++k) {
+        const QWidget *tile = panelAt(panels.item(k));
         if (tile != nullptr && tile->isVisible() && tile->geometry().contains(position))
             return k;
     }
@@ -141,7 +172,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     const int tile = event->reason() == QContextMenuEvent::Mouse ? tileAt(event->pos()) : 0;
     if (event->reason() == QContextMenuEvent::Mouse && tile == 0)
         return;
-    QMenu *menu = tile > 0 ? tileMenu(tile, this) : windowTileMenu(this);
+    QMenu *menu = tile > 0 ? tileMenu(tile, *this) : windowTileMenu(*this);
     menu->popup(event->globalPos());
     event->accept();
 }
@@ -157,20 +188,21 @@ void MainWindow::openMenuFromKeyboard()
     QCoreApplication::sendEvent(focused, &event);
 }
 
-QObject *MainWindow::control(std::u16string_view name) const
+DrawPanel *MainWindow::tilePanel(int k) const
 {
-    const quint32 id = controlId(name);
-    return id == 0 ? nullptr : m_controls.at(id - 1);
+    return k >= 1 && k <= int(m_tilePanels.size()) ? m_tilePanels[std::size_t(k - 1)] : nullptr;
 }
 
-QWidget *MainWindow::widget(std::u16string_view name) const
+QObject *MainWindow::control(ControlRef ref) const
 {
-    return qobject_cast<QWidget *>(control(name));
+    if (ref.window != kMainWindowId || ref.control < 1 || ref.control > m_controls.size())
+        return nullptr;
+    return m_controls[ref.control - 1];
 }
 
-DrawPanel *MainWindow::panel(std::u16string_view name) const
+DrawPanel *MainWindow::panelAt(ControlRef ref) const
 {
-    return qobject_cast<DrawPanel *>(control(name));
+    return qobject_cast<DrawPanel *>(control(ref));
 }
 
 void MainWindow::showConfiguredControls()
@@ -185,7 +217,7 @@ void MainWindow::showAndActivate()
 {
     show();
     activateWindow();
-    widget(u"编辑框1")->setFocus(Qt::ActiveWindowFocusReason);
+    m_chineseField->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -219,24 +251,24 @@ void MainWindow::placeOnScreen()
         move(placedTopLeft(screen->geometry(), screen->availableGeometry(), kMainWindowOuterSize));
 }
 
-std::unique_ptr<MainWindow> loadMainWindow(void (*onCreated)())
+std::unique_ptr<MainWindow> loadMainWindow(TileSet &tiles, Prompts &prompts, const CreatedHandler &onCreated)
 {
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(tiles, prompts);
     window->showConfiguredControls();
-    if (onCreated != nullptr)
-        onCreated();
+    if (onCreated)
+        onCreated(*window);
     window->showAndActivate();
     return window;
 }
 
-QString fieldText(ControlRef ref)
+QString fieldText(const QLineEdit *field)
 {
-    const auto *field = controlAs<QLineEdit>(ref);
     return field != nullptr ? field->text() : QString();
 }
 
-bool isTicked(ControlRef ref)
+bool isTicked(const QCheckBox *box)
 {
-    const auto *box = controlAs<QCheckBox>(ref);
     return box != nullptr && box->checkState() == Qt::Checked;
 }
+
+} // namespace sig

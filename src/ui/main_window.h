@@ -1,29 +1,53 @@
 #pragma once
 
+#include "model/tile_set.h"
 #include "ui/control_table.h"
 
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace sig {
+
 class CommonDlg;
 class DrawPanel;
-class QLineEdit;
-class QCheckBox;
+class HyperLinker;
+class Prompts;
 
 // The program's one window: a fixed-size frame holding the sixteen controls of the control table, built
-// hidden in table order. Esc closes it; Enter and F1 do nothing.
+// hidden in table order. Esc closes it; Enter and F1 do nothing. It edits the tile set it is given and
+// asks the person everything through the prompts it is given; both outlive it.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    MainWindow(TileSet &tiles, Prompts &prompts, QWidget *parent = nullptr);
 
-    // Controls by name, in table order; the dialog component is a QObject, every other one a widget.
-    QObject *control(std::u16string_view name) const;
-    QWidget *widget(std::u16string_view name) const;
-    DrawPanel *panel(std::u16string_view name) const;
+    TileSet &tiles() const { return *m_tiles; }
+    Prompts &prompts() const { return *m_prompts; }
+
+    // The controls, each by what it is for.
+    QLineEdit *chineseField() const { return m_chineseField; } // 编辑框1
+    QLineEdit *englishField() const { return m_englishField; } // 编辑框2
+    QCheckBox *invertBox() const { return m_invertBox; }       // 选择框1
+    QPushButton *previewButton() const { return m_previewButton; } // 按钮1
+    QPushButton *saveButton() const { return m_saveButton; }       // 按钮2
+    DrawPanel *sheetPanel() const { return m_sheetPanel; }         // 保存图片, hidden
+    CommonDlg *saveDialog() const { return m_saveDialog; }         // 通用对话框1
+    HyperLinker *forumLink() const { return m_forumLink; }         // 超级链接框1
+    // 画板1 … 画板6 by tile number (1-based); nullptr outside 1 … 6.
+    DrawPanel *tilePanel(int k) const;
+
+    // The control a reference of this window names; nullptr for another window's or an unknown one.
+    QObject *control(ControlRef ref) const;
+    DrawPanel *panelAt(ControlRef ref) const;
 
     // Shows the controls whose visible flag is set, without activating anything.
     void showConfiguredControls();
@@ -39,6 +63,7 @@ protected:
 
 private:
     QObject *createControl(const ControlSpec &row);
+    void keepTyped(std::u16string_view name, QObject *created);
     void bindEvents();
     void setupKeys();
     void fitOuterSize();
@@ -46,12 +71,28 @@ private:
     void openMenuFromKeyboard();
     void placeOnScreen();
 
-    std::vector<QObject *> m_controls;
+    TileSet *m_tiles;
+    Prompts *m_prompts;
+    std::vector<QObject *> m_controls; // in table order: a control's identifier is its position + 1
+    QLineEdit *m_chineseField = nullptr;
+    QLineEdit *m_englishField = nullptr;
+    QCheckBox *m_invertBox = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    DrawPanel *m_sheetPanel = nullptr;
+    CommonDlg *m_saveDialog = nullptr;
+    HyperLinker *m_forumLink = nullptr;
+    std::array<DrawPanel *, 6> m_tilePanels{};
 };
 
-// Builds the main window hidden, runs `onCreated` while it is still hidden, then shows it.
-std::unique_ptr<MainWindow> loadMainWindow(void (*onCreated)());
+// Runs while the window is built and still hidden: every control exists, nothing is shown yet.
+using CreatedHandler = std::function<void(MainWindow &window)>;
 
-// The text a field holds now, and whether the check box shows its tick; both through ControlRef.
-QString fieldText(ControlRef ref);
-bool isTicked(ControlRef ref);
+// Builds the main window hidden, runs `onCreated` while it is still hidden, then shows it.
+std::unique_ptr<MainWindow> loadMainWindow(TileSet &tiles, Prompts &prompts, const CreatedHandler &onCreated);
+
+// The text a field holds now, and whether the check box shows its tick.
+QString fieldText(const QLineEdit *field);
+bool isTicked(const QCheckBox *box);
+
+} // namespace sig

@@ -1,18 +1,14 @@
 #include "ui/preview.h"
 
-#include "app/globals.h"
-#include "ui/control_registry.h"
+#include "fonts/face_catalogue.h"
+#include "model/tile_catalogue.h"
+#include "render/tile_renderer.h"
 #include "ui/draw_panel.h"
 #include "ui/main_window.h"
-#include "ui/tile_faces.h"
+
+namespace sig {
 
 namespace {
-
-PreviewInputs &inputs()
-{
-    static PreviewInputs last;
-    return last;
-}
 
 // On a dense screen the tile also gets a picture drawn at the screen's pixel ratio, so that its edges
 // are as sharp as the controls'. The raster that is saved and copied stays the one at ratio 1.
@@ -34,47 +30,31 @@ void drawTile(DrawPanel &panel, const TileJob &job, bool inverted)
     showSharperTile(panel, job, inverted);
 }
 
-TileJob jobOfTile(int k, const QString &chinese, const QString &english)
-{
-    TileJob job = tileJob(k, TileCaptions().item(k), TileFonts().item(k), chinese, english);
-    job.shrinkToFit = tileShrinksToFit(k);
-    return job;
-}
-
 } // namespace
 
-const PreviewInputs &lastPreviewInputs()
+void redrawTile(MainWindow &window, int k)
 {
-    return inputs();
+    const TileSet &tiles = window.tiles();
+    if (DrawPanel *panel = window.panelAt(tiles.TilePanels().item(k)))
+        drawTile(*panel, tiles.previewJob(k), tiles.lastPreview().inverted);
 }
 
-TileJob previewTileJob(int k)
+void RenderPreview(MainWindow &window)
 {
-    const PreviewInputs &last = inputs();
-    return jobOfTile(k, last.chinese, last.english);
-}
-
-void redrawTile(int k)
-{
-    if (auto *panel = controlAs<DrawPanel>(TilePanels().item(k)))
-        drawTile(*panel, previewTileJob(k), inputs().inverted);
-}
-
-void RenderPreview()
-{
-    const QString chinese = fieldText(mainWindowControl(u"编辑框1"));
-    const ControlRef englishField = mainWindowControl(u"编辑框2");
-    const ControlRef inverted = mainWindowControl(u"选择框1");
+    TileSet &tiles = window.tiles();
+    const QString chinese = fieldText(window.chineseField());
     QString english;
-    const qint32 count = TilePanels().count();
+    const qint32 count = tiles.TilePanels().count();
     for (qint32 k = 1; k <= count; ++k) {
-        auto *panel = controlAs<DrawPanel>(TilePanels().item(k));
+        DrawPanel *panel = window.panelAt(tiles.TilePanels().item(k));
         if (panel == nullptr)
-            continue; // the window is gone
-        const bool white = isTicked(inverted);
-        if (k > 4)
-            english = fieldText(englishField); // read from the fifth tile on, as it is then
-        drawTile(*panel, jobOfTile(k, chinese, english), white);
+            continue; // not a panel of this window
+        const bool white = isTicked(window.invertBox());
+        if (tileScript(k) == TileScript::Latin)
+            english = fieldText(window.englishField()); // read from the fifth tile on, as it is then
+        drawTile(*panel, tiles.job(k, chinese, english), white);
     }
-    inputs() = {chinese, english, isTicked(inverted)};
+    tiles.setLastPreview({chinese, english, isTicked(window.invertBox())});
 }
+
+} // namespace sig

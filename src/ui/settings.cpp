@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace sig {
+
 namespace {
 
 const QString kFormat = QStringLiteral("export/format");
@@ -84,3 +86,5 @@ void saveTileFace(QSettings &settings, int tile, const RememberedTileFace &face)
     settings.setValue(tileKey(tile, "file"), face.file);
     settings.setValue(tileKey(tile, "shrink"), face.shrinkToFit);
 }
+
+} // namespace sig

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace sig {
+
 // The program's one settings file (in the user's configuration folder). Names typed into the window
 // are never stored.
 std::unique_ptr<QSettings> programSettings();
@@ -28,3 +30,5 @@ struct RememberedTileFace
 };
 RememberedTileFace loadTileFace(QSettings &settings, int tile);
 void saveTileFace(QSettings &settings, int tile, const RememberedTileFace &face);
+
+} // namespace sig

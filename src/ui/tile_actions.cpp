@@ -1,13 +1,12 @@
 #include "ui/tile_actions.h"
 
-#include "app/globals.h"
+#include "export/file_writer.h"
 #include "export/image_export.h"
-#include "export/sheet_export.h"
-#include "ui/common_dlg.h"
-#include "ui/export_dialog.h"
-#include "ui/font_dialog.h"
+#include "ui/main_window.h"
 #include "ui/preview.h"
+#include "ui/prompts.h"
 #include "ui/settings.h"
+#include "ui/sheet_save.h"
 #include "ui/tile_faces.h"
 
 #include <QClipboard>
@@ -15,13 +14,15 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace sig {
+
 namespace {
 
-QList<TileJob> allTiles()
+QList<TileJob> allTiles(const TileSet &tiles)
 {
     QList<TileJob> jobs;
-    for (qint32 k = 1; k <= TilePanels().count(); ++k)
-        jobs.append(previewTileJob(k));
+    for (qint32 k = 1; k <= tiles.TilePanels().count(); ++k)
+        jobs.append(tiles.previewJob(k));
     return jobs;
 }
 
@@ -35,13 +36,16 @@ QString filterFor(ExportFormat format)
     return {};
 }
 
-void exportJobs(const QList<TileJob> &jobs, bool wholeSheet, const QString &baseName, QWidget *owner)
+void exportJobs(MainWindow &window, const QList<TileJob> &jobs, bool wholeSheet, const QString &baseName)
 {
+    QWidget *owner = &window;
+    Prompts &prompts = window.prompts();
     const std::unique_ptr<QSettings> settings = programSettings();
-    ExportRequest request{owner, jobs, lastPreviewInputs().inverted, wholeSheet, loadExportOptions(*settings)};
+    ExportRequest request{owner, jobs, window.tiles().lastPreview().inverted, wholeSheet,
+                          loadExportOptions(*settings)};
     if (!wholeSheet && request.initial.format == ExportFormat::Bmp)
         request.initial.format = ExportFormat::Png;
-    const std::optional<ExportOptions> chosen = askExportChoices(request);
+    const std::optional<ExportOptions> chosen = prompts.askExportChoices(request);
     if (!chosen)
         return;
     saveExportOptions(*settings, *chosen);
@@ -56,7 +60,7 @@ void exportJobs(const QList<TileJob> &jobs, bool wholeSheet, const QString &base
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = CommonDlg::firstSaveFolder();
     where.initialPath = QDir(folder).filePath(baseName + QLatin1Char('.') + where.defaultSuffix);
-    const std::optional<QString> path = CommonDlg::askSavePath(where);
+    const std::optional<QString> path = prompts.askSavePath(where);
     if (!path || path->isEmpty())
         return;
     setLastExportFolder(*settings, QFileInfo(*path).absolutePath());
@@ -64,48 +68,51 @@ void exportJobs(const QList<TileJob> &jobs, bool wholeSheet, const QString &base
     const QByteArray bytes = exportBytes(jobs, request.inverted, *chosen);
     const WriteOutcome outcome = WriteToFile(*path, bytes);
     if (!outcome.written)
-        reportSaveFailure(*path, outcome.reason);
+        reportSaveFailure(prompts, *path, outcome.reason);
 }
 
 } // namespace
 
-void copyTileImage(int tile)
+void copyTileImage(MainWindow &window, int tile)
 {
+    const TileSet &tiles = window.tiles();
     const std::unique_ptr<QSettings> settings = programSettings();
     const QImage image =
-        exportImage({previewTileJob(tile)}, lastPreviewInputs().inverted, loadExportOptions(*settings));
+        exportImage({tiles.previewJob(tile)}, tiles.lastPreview().inverted, loadExportOptions(*settings));
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), encodePng(image));
     data->setImageData(image);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void exportTileImage(int tile, QWidget *owner)
+void exportTileImage(MainWindow &window, int tile)
 {
-    const TileJob job = previewTileJob(tile);
-    exportJobs({job}, false, QStringLiteral("签名-%1-%2").arg(tile).arg(job.caption), owner);
+    const TileJob job = window.tiles().previewJob(tile);
+    exportJobs(window, {job}, false, QStringLiteral("签名-%1-%2").arg(tile).arg(job.caption));
 }
 
-void exportWholeSheet(QWidget *owner)
+void exportWholeSheet(MainWindow &window)
 {
-    exportJobs(allTiles(), true, QStringLiteral("签名"), owner);
+    exportJobs(window, allTiles(window.tiles()), true, QStringLiteral("签名"));
 }
 
-void chooseTileFace(int tile, QWidget *owner)
+void chooseTileFace(MainWindow &window, int tile)
 {
-    const TileJob job = previewTileJob(tile);
-    const std::optional<FaceChoice> choice = askTileFace({owner, tile, job.name, job.face});
+    const TileJob job = window.tiles().previewJob(tile);
+    const std::optional<FaceChoice> choice = window.prompts().askTileFace({&window, tile, job.name, job.face});
     if (!choice)
         return;
     if (choice->restoreDefault)
-        restoreTileFace(tile);
+        restoreTileFace(window.tiles(), tile);
     else
-        setTileFace(tile, choice->family, choice->file);
-    redrawTile(tile);
+        setTileFace(window.tiles(), tile, choice->family, choice->file);
+    redrawTile(window, tile);
 }
 
-void setTileShrinking(int tile, bool on)
+void setTileShrinking(MainWindow &window, int tile, bool on)
 {
-    setTileShrinksToFit(tile, on);
-    redrawTile(tile);
+    setTileShrinksToFit(window.tiles(), tile, on);
+    redrawTile(window, tile);
 }
+
+} // namespace sig

@@ -1,21 +1,16 @@
 #include "ui/tile_faces.h"
 
-#include "app/globals.h"
-#include "render/font_file.h"
+#include "fonts/font_file.h"
+#include "model/tile_set.h"
 #include "ui/settings.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHash>
 #include <QStandardPaths>
 
-namespace {
+namespace sig {
 
-QHash<int, bool> &shrinkTicks()
-{
-    static QHash<int, bool> ticks;
-    return ticks;
-}
+namespace {
 
 bool usable(const RememberedTileFace &face)
 {
@@ -40,42 +35,36 @@ QString fontDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/fonts");
 }
 
-void applyRememberedTileFaces()
+void applyRememberedTileFaces(TileSet &tiles)
 {
-    shrinkTicks().clear();
     const std::unique_ptr<QSettings> settings = programSettings();
-    for (qint32 k = 1; k <= TileFonts().count(); ++k) {
+    for (qint32 k = 1; k <= tiles.TileFonts().count(); ++k) {
         const RememberedTileFace face = loadTileFace(*settings, k);
-        if (face.shrinkToFit)
-            shrinkTicks().insert(k, true);
+        tiles.setShrinksToFit(k, face.shrinkToFit);
         if (!face.family.isEmpty() && usable(face))
-            TileFonts().setItem(k, face.family);
+            tiles.chooseFace(k, {face.family, face.file});
     }
 }
 
-void setTileFace(int tile, const QString &family, const QString &file)
+void setTileFace(TileSet &tiles, int tile, const QString &family, const QString &file)
 {
-    TileFonts().setItem(tile, family);
+    tiles.chooseFace(tile, {family, file});
     remember(tile, family, file);
 }
 
-void restoreTileFace(int tile)
+void restoreTileFace(TileSet &tiles, int tile)
 {
-    checkItemIndex(tile, qint64(DefaultTileFonts.size()));
-    TileFonts().setItem(tile, copyText(DefaultTileFonts.at(std::size_t(tile - 1))));
+    tiles.chooseFace(tile, {});
     remember(tile, {}, {});
 }
 
-bool tileShrinksToFit(int tile)
+void setTileShrinksToFit(TileSet &tiles, int tile, bool on)
 {
-    return shrinkTicks().value(tile, false);
-}
-
-void setTileShrinksToFit(int tile, bool on)
-{
-    shrinkTicks().insert(tile, on);
+    tiles.setShrinksToFit(tile, on);
     const std::unique_ptr<QSettings> settings = programSettings();
     RememberedTileFace face = loadTileFace(*settings, tile);
     face.shrinkToFit = on;
     saveTileFace(*settings, tile, face);
 }
+
+} // namespace sig

@@ -1,11 +1,12 @@
 #include "ui/tile_menu.h"
 
-#include "app/globals.h"
+#include "ui/main_window.h"
 #include "ui/tile_actions.h"
-#include "ui/tile_faces.h"
 
 #include <QMenu>
 #include <QPointer>
+
+namespace sig {
 
 namespace {
 
@@ -16,54 +17,69 @@ QMenu *newMenu(QWidget *owner)
     return menu;
 }
 
-void addTileEntries(QMenu &menu, int tile, QWidget *owner)
+// The entries act on the window only while it stands: a dialog one of them opens may outlive it.
+void addTileEntries(QMenu &menu, int tile, MainWindow &window)
 {
-    QPointer<QWidget> guarded(owner);
-    QAction *copy = menu.addAction(QStringLiteral("复制图片"), &menu, [tile] { copyTileImage(tile); });
+    QPointer<MainWindow> guarded(&window);
+    QAction *copy = menu.addAction(QStringLiteral("复制图片"), &menu, [tile, guarded] {
+        if (guarded)
+            copyTileImage(*guarded, tile);
+    });
     copy->setObjectName(QStringLiteral("copyTile"));
-    QAction *save =
-        menu.addAction(QStringLiteral("导出图片…"), &menu, [tile, guarded] { exportTileImage(tile, guarded.data()); });
+    QAction *save = menu.addAction(QStringLiteral("导出图片…"), &menu, [tile, guarded] {
+        if (guarded)
+            exportTileImage(*guarded, tile);
+    });
     save->setObjectName(QStringLiteral("exportTile"));
     menu.addSeparator();
-    QAction *face =
-        menu.addAction(QStringLiteral("字体…"), &menu, [tile, guarded] { chooseTileFace(tile, guarded.data()); });
+    QAction *face = menu.addAction(QStringLiteral("字体…"), &menu, [tile, guarded] {
+        if (guarded)
+            chooseTileFace(*guarded, tile);
+    });
     face->setObjectName(QStringLiteral("tileFace"));
     QAction *shrink = menu.addAction(QStringLiteral("自动缩小"));
     shrink->setObjectName(QStringLiteral("shrinkToFit"));
     shrink->setCheckable(true);
-    shrink->setChecked(tileShrinksToFit(tile));
-    QObject::connect(shrink, &QAction::toggled, &menu, [tile](bool on) { setTileShrinking(tile, on); });
+    shrink->setChecked(window.tiles().shrinksToFit(tile));
+    QObject::connect(shrink, &QAction::toggled, &menu, [tile, guarded](bool on) {
+        if (guarded)
+            setTileShrinking(*guarded, tile, on);
+    });
 }
 
-void addSheetEntry(QMenu &menu, QWidget *owner)
+void addSheetEntry(QMenu &menu, MainWindow &window)
 {
-    QPointer<QWidget> guarded(owner);
-    QAction *sheet =
-        menu.addAction(QStringLiteral("导出整张…"), &menu, [guarded] { exportWholeSheet(guarded.data()); });
+    QPointer<MainWindow> guarded(&window);
+    QAction *sheet = menu.addAction(QStringLiteral("导出整张…"), &menu, [guarded] {
+        if (guarded)
+            exportWholeSheet(*guarded);
+    });
     sheet->setObjectName(QStringLiteral("exportSheet"));
 }
 
 } // namespace
 
-QMenu *tileMenu(int tile, QWidget *owner)
+QMenu *tileMenu(int tile, MainWindow &window)
 {
-    QMenu *menu = newMenu(owner);
-    addTileEntries(*menu, tile, owner);
+    QMenu *menu = newMenu(&window);
+    addTileEntries(*menu, tile, window);
     menu->addSeparator();
-    addSheetEntry(*menu, owner);
+    addSheetEntry(*menu, window);
     return menu;
 }
 
-QMenu *windowTileMenu(QWidget *owner)
+QMenu *windowTileMenu(MainWindow &window)
 {
-    QMenu *menu = newMenu(owner);
-    const qint32 tiles = tileListsExist() ? TileCaptions().count() : 0;
-    for (qint32 k = 1; k <= tiles; ++k) {
-        QMenu *sub = menu->addMenu(QStringLiteral("&%1 %2").arg(k).arg(TileCaptions().item(k)));
+    QMenu *menu = newMenu(&window);
+    const TileList<TileText> &captions = window.tiles().TileCaptions();
+    for (qint32 k = 1; k <= captions.count(); ++k) {
+        QMenu *sub = menu->addMenu(QStringLiteral("&%1 %2").arg(k).arg(captions.item(k)));
         sub->setObjectName(QStringLiteral("tile%1").arg(k));
-        addTileEntries(*sub, k, owner);
+        addTileEntries(*sub, k, window);
     }
     menu->addSeparator();
-    addSheetEntry(*menu, owner);
+    addSheetEntry(*menu, window);
     return menu;
 }
+
+} // namespace sig

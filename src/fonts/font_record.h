@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace sig {
+
 // The stored font of a drawing panel, member by member. The font a panel draws with is always
 // built from this record.
 struct FontRecord
@@ -52,3 +54,5 @@ FontRecord recordOf(const QFont &font, double dpi);
 // The font drawn with. An em height of 0 takes `fallbackEmPixels`. Kerning is off: widths are the
 // plain sum of advances.
 QFont fontFromRecord(const FontRecord &record, int fallbackEmPixels);
+
+} // namespace sig

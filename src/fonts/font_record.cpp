@@ -1,6 +1,6 @@
-#include "render/font_record.h"
+#include "fonts/font_record.h"
 
-#include "render/gbk.h"
+#include "fonts/gbk.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+namespace sig {
 
 namespace {
 
@@ -152,3 +154,5 @@ QFont fontFromRecord(const FontRecord &record, int fallbackEmPixels)
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
+
+} // namespace sig

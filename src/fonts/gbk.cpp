@@ -1,10 +1,12 @@
-#include "render/gbk.h"
+#include "fonts/gbk.h"
 
 #include <QByteArray>
 
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+
+namespace sig {
 
 namespace {
 
@@ -46,3 +48,5 @@ qsizetype gbkByteLength(const QString &text)
     iconv_close(cd);
     return length;
 }
+
+} // namespace sig

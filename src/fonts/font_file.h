@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sig {
+
 // Font files the user brings, and which installed families can draw a given name.
 
 // Whether `font` has a glyph of its own for every character of `text` (white space aside).
@@ -32,3 +34,5 @@ struct AddedFont
 // of `text`, copies it into `folder` (made when missing) through a temporary file that is renamed into
 // place, and registers the copy. On any failure `error` says why and `folder` is left as it was.
 AddedFont addFontFile(const QString &source, const QString &text, const QString &folder);
+
+} // namespace sig

@@ -1,4 +1,4 @@
-#include "render/font_file.h"
+#include "fonts/font_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QSaveFile>
+
+namespace sig {
 
 namespace {
 
@@ -156,3 +158,5 @@ AddedFont addFontFile(const QString &source, const QString &text, const QString 
         QDir().rmdir(folder);
     return {{}, {}, error};
 }
+
+} // namespace sig

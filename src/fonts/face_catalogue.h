@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace sig {
+
+// The faces the tiles ask for are commercial faces most desktops lack. Each gets an ordered list of
+// free substitutes chosen to look like it and unlike the other tiles; the real face still wins
+// wherever it is installed.
+struct FaceSubstitution
+{
+    const char16_t *requested;
+    QStringList substitutes;
+    // The first substitute lacks characters the next ones have: they draw those.
+    bool fillGaps = false;
+};
+std::span<const FaceSubstitution> faceSubstitutions();
+
+// The font files that come with the program, and the family each holds.
+struct BundledFace
+{
+    const char *family;
+    const char *file;
+};
+std::span<const BundledFace> bundledFaces();
+
+// The bundled font files present in the first folder that holds any, installed copy first.
+QStringList bundledFontFiles();
+// Registers the substitution table alone; a caller that loads fewer faces uses it with its own choice.
+void installFaceSubstitutions();
+
+// Registers the bundled font files (found beside the installed program or in the source tree; the
+// environment variable SIGNATURE_FONTS_DIR names another folder, for tests of a broken install) and
+// the substitution table. Files that are missing are named once on standard error. Returns how many
+// font files were loaded.
+int installTileFaces();
+// The bundled files that the last installTileFaces could not load. Like the font registrations it
+// mirrors, this is one per process.
+const QStringList &missingBundledFiles();
+
+// "requested → drawn with" when a substitute drew the text, else just the requested face; when the
+// face meant to stand in is a bundled file that is missing, the note says which.
+QString faceDescription(const QString &requested, const QFont &font);
+
+} // namespace sig

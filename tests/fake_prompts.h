@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/prompts.h"
+
+#include <QTest>
+
+#include <functional>
+
+// Answers the window's questions as a test says. A question the test has no answer for fails the test
+// and is answered with a cancel, so that an unexpected dialog never waits for a click.
+class FakePrompts final : public sig::Prompts
+{
+public:
+    std::function<std::optional<QString>(const sig::SaveDialogRequest &)> savePath;
+    std::function<std::optional<sig::ExportOptions>(const sig::ExportRequest &)> exportChoices;
+    std::function<std::optional<sig::FaceChoice>(const sig::FaceRequest &)> tileFace;
+    std::function<QString(QWidget *)> fontFile;
+    std::function<void(const QString &, const QString &)> fontMessage;
+    std::function<void(const QString &, const QString &)> saveWarning;
+    sig::UrlOpener opener;
+
+    std::optional<QString> askSavePath(const sig::SaveDialogRequest &request) override
+    {
+        return ask(savePath, "save path", request);
+    }
+    std::optional<sig::ExportOptions> askExportChoices(const sig::ExportRequest &request) override
+    {
+        return ask(exportChoices, "export choices", request);
+    }
+    std::optional<sig::FaceChoice> askTileFace(const sig::FaceRequest &request) override
+    {
+        return ask(tileFace, "tile face", request);
+    }
+    QString askFontFile(QWidget *owner) override
+    {
+        if (!fontFile) {
+            unexpected("font file");
+            return {};
+        }
+        return fontFile(owner);
+    }
+    void showFontMessage(const QString &title, const QString &text) override
+    {
+        if (!fontMessage)
+            return unexpected("font message: " + text.toStdString());
+        fontMessage(title, text);
+    }
+    void showSaveWarning(const QString &title, const QString &text) override
+    {
+        if (!saveWarning)
+            return unexpected("save warning: " + text.toStdString());
+        saveWarning(title, text);
+    }
+    void openUrl(const QUrl &url, QObject *context, sig::OpenDone done) override
+    {
+        if (!opener)
+            return unexpected("open " + url.toString().toStdString());
+        opener(url, context, std::move(done));
+    }
+
+private:
+    template <typename Answer, typename Request>
+    auto ask(const Answer &answer, const char *what, const Request &request) -> decltype(answer(request))
+    {
+        if (!answer) {
+            unexpected(what);
+            return std::nullopt;
+        }
+        return answer(request);
+    }
+    static void unexpected(const std::string &what)
+    {
+        QTest::qFail(("a question the test did not expect: " + what).c_str(), __FILE__, __LINE__);
+    }
+};
