@@ -1,0 +1,3 @@
+#include "model/name.h"
+
+#include "ui/window.h"

@@ -1,0 +1,3 @@
+#include "ui/window.h"
+#include "cli/run.h"
+#include <model/name.h>

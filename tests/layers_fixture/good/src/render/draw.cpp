@@ -1,0 +1,4 @@
+#include "render/draw.h"
+
+#include <QString>
+#include "fonts/face.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "export/sheet.h"
+#include "pinyin/pinyin.h"
