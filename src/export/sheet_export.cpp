@@ -6,6 +6,7 @@
 #include "ui/control_registry.h"
 #include "ui/control_table.h"
 #include "ui/draw_panel.h"
+#include "ui/write_failure_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +86,7 @@ void SaveSheet()
     const QString fileName = dialog->FileName();
     const WriteOutcome outcome = WriteToFile(fileName, picture);
     if (!outcome.written)
-        warningPresenter()(QStringLiteral("保存图片"), saveFailureText(fileName, outcome.reason));
+        warningPresenter()(QStringLiteral("保存图片"), saveFailureText(fileName, describeWriteFailure(outcome)));
 }
 
 void reportSaveFailure(const QString &fileName, const QString &reason)

@@ -9,6 +9,7 @@
 #include "ui/preview.h"
 #include "ui/settings.h"
 #include "ui/tile_faces.h"
+#include "ui/write_failure_text.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -64,7 +65,7 @@ void exportJobs(const QList<TileJob> &jobs, bool wholeSheet, const QString &base
     const QByteArray bytes = exportBytes(jobs, request.inverted, *chosen);
     const WriteOutcome outcome = WriteToFile(*path, bytes);
     if (!outcome.written)
-        reportSaveFailure(*path, outcome.reason);
+        reportSaveFailure(*path, describeWriteFailure(outcome));
 }
 
 } // namespace
