@@ -2,10 +2,14 @@
 #include "cli/write_failure_text.h"
 #include "ui/write_failure_text.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <clocale>
+#include <cstring>
 
 namespace {
 
@@ -109,6 +113,30 @@ private Q_SLOTS:
         QFETCH(int, restoreError);
         QFETCH(QString, text);
         QCOMPARE(describeWriteFailureInEnglish(failed(failure, error, oldContent, restoreError)), text);
+    }
+
+    // In a Chinese locale the window gives the system's words in Chinese, while the command line stays
+    // English throughout. The locale is made for this test alone, in a folder of its own.
+    void shouldKeepTheCommandLineEnglishInAChineseLocale()
+    {
+        QTemporaryDir locales;
+        QVERIFY(locales.isValid());
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("zh_CN"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           locales.filePath(QStringLiteral("zh_CN.UTF-8"))});
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        const bool chinese = std::setlocale(LC_MESSAGES, "zh_CN.UTF-8") != nullptr;
+        const QString translated = QString::fromUtf8(std::strerror(ENOENT));
+        const WriteOutcome outcome = failed(WriteFailure::WriteFailed, ENOENT, OldContent::None, 0);
+        const QString window = describeWriteFailure(outcome);
+        const QString commandLine = describeWriteFailureInEnglish(outcome);
+        std::setlocale(LC_MESSAGES, "C");
+        qunsetenv("LOCPATH");
+        if (!chinese || translated == QLatin1String("No such file or directory"))
+            QSKIP("no Chinese locale with translated system messages can be made here (needs localedef)");
+
+        QCOMPARE(window, QStringLiteral("写入失败：") + translated);
+        QCOMPARE(commandLine, QStringLiteral("writing failed: No such file or directory"));
     }
 };
 
