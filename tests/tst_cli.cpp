@@ -210,6 +210,9 @@ private Q_SLOTS:
         QTest::newRow("an unwritable output folder")
             << args({"-o", "missing/sheet.bmp"}) << 1
             << QStringLiteral("cannot write missing/sheet.bmp: No such file or directory");
+        QTest::newRow("an output that is no regular file")
+            << args({"--format", "bmp", "-o", "/dev/null"}) << 1
+            << QStringLiteral("cannot write /dev/null: not a regular file");
         QTest::newRow("a batch folder that cannot be made")
             << args({"--batch", "names.csv", "--output-dir", "names.csv/out"}) << 1
             << QStringLiteral("cannot make the folder names.csv/out");

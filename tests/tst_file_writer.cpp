@@ -20,7 +20,7 @@ namespace {
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeAll(const QString &path, const QByteArray &bytes)
@@ -43,9 +43,10 @@ struct stat statOf(const QString &path, bool followLinks = true)
     return seen;
 }
 
-QString errorText(int error)
+// Why a write failed, for a failing check's message.
+QByteArray whyNot(const WriteOutcome &outcome)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return "failure " + QByteArray::number(int(outcome.failure)) + ": " + std::strerror(outcome.systemError);
 }
 
 const QByteArray kOld = QByteArray("an older picture the user wants to keep\n").repeated(100);
@@ -100,6 +101,29 @@ private:
     bool m_mounted = false;
 };
 
+// Lets root, until destroyed, be refused what any user without rights is refused: the effective user
+// and group become nobody's. Anyone else is refused already and is left as they are.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser()
+    {
+        m_switched = ::geteuid() == 0 && ::setegid(65534) == 0;
+        m_switched = m_switched && ::seteuid(65534) == 0;
+    }
+    ~AsAnotherUser()
+    {
+        if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            std::abort(); // the rest of the tests would run without root's rights and mean nothing
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+    bool refusable() const { return m_switched || ::geteuid() != 0; }
+
+private:
+    bool m_switched = false;
+};
+
 } // namespace
 
 class TestFileWriter : public QObject
@@ -118,6 +142,35 @@ class TestFileWriter : public QObject
         if (geteuid() == 0 && ::mknod(QFile::encodeName(own).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
             return own;
         return QStringLiteral("/dev/null");
+    }
+
+    // Makes what `setup` names in the test folder; `target` is the name to write to.
+    bool prepare(const QString &setup, QString &target) const
+    {
+        target = pathOf(QStringLiteral("x.bmp"));
+        const QByteArray name = QFile::encodeName(target);
+        if (setup == QLatin1String("no name"))
+            target.clear();
+        if (setup == QLatin1String("no name") || setup == QLatin1String("a new file"))
+            return true;
+        if (setup == QLatin1String("a loop of links"))
+            return ::symlink(name.constData(), name.constData()) == 0;
+        if (setup == QLatin1String("below a file")) {
+            target = pathOf(QStringLiteral("file.bmp/x.bmp"));
+            return writeAll(pathOf(QStringLiteral("file.bmp")), kOld);
+        }
+        if (setup == QLatin1String("a folder that may not be searched")) {
+            target = pathOf(QStringLiteral("locked/x.bmp"));
+            return ::mkdir(QFile::encodeName(pathOf(QStringLiteral("locked"))).constData(), 0) == 0;
+        }
+        // The rest start from an old file: read-only, write-only or not, with a second link or not.
+        const mode_t mode = setup.startsWith(QLatin1String("read-only"))    ? 0444
+                            : setup.startsWith(QLatin1String("write-only")) ? 0222
+                                                                            : 0666;
+        const QByteArray other = QFile::encodeName(pathOf(QStringLiteral("y.bmp")));
+        const bool secondLink = setup.endsWith(QLatin1String("second link"));
+        return writeAll(target, kOld) && ::chmod(name.constData(), mode) == 0 &&
+               (!secondLink || ::link(name.constData(), other.constData()) == 0);
     }
 
 private Q_SLOTS:
@@ -156,7 +209,8 @@ private Q_SLOTS:
         const WriteOutcome outcome = WriteToFile(name, kNew);
 
         QVERIFY(!outcome.written);
-        QVERIFY2(outcome.reason.contains(QStringLiteral("不是普通文件")), qPrintable(outcome.reason));
+        QCOMPARE(outcome.failure, WriteFailure::NotRegularFile);
+        QCOMPARE(outcome.systemError, 0);
         const struct stat nameAfter = statOf(name, false);
         const struct stat targetAfter = statOf(name);
         QCOMPARE(nameAfter.st_mode, nameBefore.st_mode);
@@ -190,7 +244,7 @@ private Q_SLOTS:
 
         const WriteOutcome outcome = WriteToFile(throughLink ? link : file, kNew);
 
-        QVERIFY2(outcome.written, qPrintable(outcome.reason));
+        QVERIFY2(outcome.written, whyNot(outcome).constData());
         QCOMPARE(readAll(file), kNew);
         QVERIFY(S_ISLNK(statOf(link, false).st_mode));
         QCOMPARE(QFile::symLinkTarget(link), file);
@@ -211,7 +265,7 @@ private Q_SLOTS:
 
         const WriteOutcome outcome = WriteToFile(first, kNew);
 
-        QVERIFY2(outcome.written, qPrintable(outcome.reason));
+        QVERIFY2(outcome.written, whyNot(outcome).constData());
         QCOMPARE(readAll(first), kNew);
         QCOMPARE(readAll(second), kNew);
         QCOMPARE(statOf(first).st_ino, inode);
@@ -226,7 +280,7 @@ private Q_SLOTS:
         const mode_t kept = ::umask(027);
         const WriteOutcome outcome = WriteToFile(pathOf(QStringLiteral("new.bmp")), kNew);
         ::umask(kept);
-        QVERIFY2(outcome.written, qPrintable(outcome.reason));
+        QVERIFY2(outcome.written, whyNot(outcome).constData());
         QCOMPARE(readAll(pathOf(QStringLiteral("new.bmp"))), kNew);
         QCOMPARE(statOf(pathOf(QStringLiteral("new.bmp"))).st_mode & 07777, mode_t(0640));
         QCOMPARE(entriesOf(m_folder->path()), QStringList{QStringLiteral("new.bmp")});
@@ -237,13 +291,13 @@ private Q_SLOTS:
         const QString link = pathOf(QStringLiteral("link.bmp"));
         QVERIFY(QFile::link(QStringLiteral("made.bmp"), link)); // relative to the link's folder
         const WriteOutcome outcome = WriteToFile(link, kNew);
-        QVERIFY2(outcome.written, qPrintable(outcome.reason));
+        QVERIFY2(outcome.written, whyNot(outcome).constData());
         QVERIFY(S_ISLNK(statOf(link, false).st_mode));
         QCOMPARE(readAll(pathOf(QStringLiteral("made.bmp"))), kNew);
     }
 
     // The disk fills part-way: the old file stays as it was, nothing else is left behind, and the
-    // reason names the cause. A file with a second link is written in place and then put back.
+    // outcome names the cause. A file with a second link is written in place and then put back.
     void shouldKeepTheOldFileWhenTheDiskFillsPartWay_data()
     {
         QTest::addColumn<bool>("smallDisk");
@@ -277,18 +331,82 @@ private Q_SLOTS:
         }
 
         QVERIFY(!outcome.written);
-        const QString cause = errorText(smallDisk ? ENOSPC : EFBIG);
-        QVERIFY2(outcome.reason.contains(cause), qPrintable(outcome.reason));
-        QVERIFY2(!inPlace || outcome.reason.contains(QStringLiteral("原有内容已恢复")), qPrintable(outcome.reason));
+        QCOMPARE(outcome.failure, WriteFailure::WriteFailed);
+        QCOMPARE(outcome.systemError, smallDisk ? ENOSPC : EFBIG);
+        QCOMPARE(outcome.oldContent, inPlace ? OldContent::Restored : OldContent::Untouched);
+        QCOMPARE(outcome.restoreError, 0);
         QCOMPARE(readAll(target), kOld);
         QCOMPARE(entriesOf(folder), before);
+    }
+
+    // Each way a write fails is named by its kind and the system's error, with what became of the old
+    // file; nothing is left behind, and whatever was there keeps its bytes unless the outcome says not.
+    void shouldNameWhatFailed_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("fileSizeLimit"); // 0 for none
+        QTest::addColumn<WriteFailure>("failure");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<OldContent>("oldContent");
+        QTest::addColumn<int>("restoreError");
+        using enum WriteFailure;
+        const OldContent untouched = OldContent::Untouched;
+        QTest::newRow("no file name") << "no name" << 0 << NoFileName << 0 << OldContent::None << 0;
+        QTest::newRow("nothing to write") << "old file" << 0 << NothingToWrite << 0 << untouched << 0;
+        QTest::newRow("a loop of links") << "a loop of links" << 0 << CannotLookUp << ELOOP << untouched << 0;
+        QTest::newRow("below a file") << "below a file" << 0 << CannotLookUp << ENOTDIR << untouched << 0;
+        QTest::newRow("a folder that may not be searched")
+            << "a folder that may not be searched" << 0 << CannotLookUp << EACCES << untouched << 0;
+        QTest::newRow("a read-only file") << "read-only file" << 0 << OpenForWritingRefused << EACCES << untouched << 0;
+        QTest::newRow("a write-only file with a second link")
+            << "write-only file, second link" << 0 << CannotReadOldContent << EACCES << untouched << 0;
+        QTest::newRow("a new file past the size limit")
+            << "a new file" << 100000 << WriteFailed << EFBIG << OldContent::None << 0;
+        // The limit is below the old file's size, so the old bytes cannot all go back either.
+        QTest::newRow("a second link, the old file over the size limit")
+            << "old file, second link" << 1000 << WriteFailed << EFBIG << OldContent::RestoreFailed << EFBIG;
+    }
+    void shouldNameWhatFailed()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, fileSizeLimit);
+        QFETCH(WriteFailure, failure);
+        QFETCH(int, error);
+        QFETCH(OldContent, oldContent);
+        QFETCH(int, restoreError);
+        QString target;
+        QVERIFY(prepare(setup, target));
+        QVERIFY(::chmod(QFile::encodeName(m_folder->path()).constData(), 0777) == 0); // nobody writes here too
+        const QByteArray oldBytes = readAll(target);
+        const QStringList before = entriesOf(m_folder->path());
+
+        WriteOutcome outcome;
+        {
+            AsAnotherUser refused;
+            QVERIFY(refused.refusable());
+            FileSizeLimit limit(fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : RLIM_INFINITY);
+            QVERIFY(limit.active());
+            outcome = WriteToFile(target, failure == WriteFailure::NothingToWrite ? QByteArray() : kNew);
+        }
+        ::chmod(QFile::encodeName(pathOf(QStringLiteral("locked"))).constData(), 0700); // so it can be removed
+
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.failure, failure);
+        QCOMPARE(outcome.systemError, error);
+        QCOMPARE(outcome.oldContent, oldContent);
+        QCOMPARE(outcome.restoreError, restoreError);
+        QCOMPARE(entriesOf(m_folder->path()), before);
+        if (oldContent != OldContent::RestoreFailed)
+            QCOMPARE(readAll(target), oldBytes);
     }
 
     void shouldReportAMissingFolderAndCreateNothing()
     {
         const WriteOutcome outcome = WriteToFile(pathOf(QStringLiteral("missing/x.bmp")), kNew);
         QVERIFY(!outcome.written);
-        QVERIFY2(outcome.reason.contains(errorText(ENOENT)), qPrintable(outcome.reason));
+        QCOMPARE(outcome.failure, WriteFailure::CannotCreateTemporary);
+        QCOMPARE(outcome.systemError, ENOENT);
+        QCOMPARE(outcome.oldContent, OldContent::None);
         QVERIFY(entriesOf(m_folder->path()).isEmpty());
     }
 };

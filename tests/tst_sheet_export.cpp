@@ -273,7 +273,7 @@ private Q_SLOTS:
         const QString path = pathOf(QStringLiteral("empty.bmp"));
         const WriteOutcome emptyPicture = WriteToFile(path, QByteArray());
         QVERIFY(!emptyPicture.written);
-        QVERIFY(!emptyPicture.reason.isEmpty());
+        QCOMPARE(emptyPicture.failure, WriteFailure::NothingToWrite);
         QVERIFY(!QFile::exists(path));
         QVERIFY(!WriteToFile(QString(), QByteArray("BM")).written);
     }

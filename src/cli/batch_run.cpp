@@ -4,6 +4,7 @@
 #include "cli/batch_rows.h"
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
+#include "cli/write_failure_text.h"
 #include "export/image_export.h"
 #include "export/file_writer.h"
 
@@ -45,7 +46,7 @@ void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport 
     if (outcome.written)
         report.written();
     else
-        report.failed(task.line, QStringLiteral("cannot write %1: %2").arg(task.path, outcome.reason));
+        report.failed(task.line, QStringLiteral("cannot write %1: %2").arg(task.path, describeWriteFailureInEnglish(outcome)));
 }
 
 bool openInput(QFile &input, const QString &name)

@@ -1,6 +1,7 @@
 #include "cli/single_output.h"
 
 #include "cli/cli_faces.h"
+#include "cli/write_failure_text.h"
 #include "export/file_writer.h"
 #include "pinyin/pinyin.h"
 
@@ -56,7 +57,7 @@ int runSingleOutput(const CliOptions &options, const TileSet &faces)
     if (outcome.written)
         return 0;
     std::fprintf(stderr, "signature-designer: cannot write %s: %s\n", qPrintable(options.output),
-                 qPrintable(outcome.reason));
+                 qPrintable(describeWriteFailureInEnglish(outcome)));
     return 1;
 }
 

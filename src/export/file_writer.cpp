@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,8 +15,6 @@
 namespace sig {
 
 namespace {
-
-const QString kNotRegular = QStringLiteral("不是普通文件");
 
 // An open file descriptor, closed when it goes out of scope.
 class Descriptor
@@ -48,15 +45,12 @@ private:
     int m_fd;
 };
 
-QString systemError(int error)
+WriteOutcome failure(WriteFailure kind, int error = 0, OldContent old = OldContent::Untouched)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return {false, kind, error, old, 0};
 }
 
-WriteOutcome failure(const QString &reason)
-{
-    return {false, reason};
-}
+const WriteOutcome kWritten{true, WriteFailure::None, 0, OldContent::Untouched, 0};
 
 // The folder part of a path, with its final slash; empty for a bare name in the working folder.
 std::string folderOf(const std::string &path)
@@ -170,7 +164,7 @@ Replacement replaceAtomically(const std::string &path, const QByteArray &bytes, 
     std::string temporary;
     Descriptor file(createTemporary(path, temporary));
     if (!file.valid()) {
-        outcome = failure(systemError(errno));
+        outcome = failure(WriteFailure::CannotCreateTemporary, errno, OldContent::None);
         return Replacement::NotHere;
     }
     if (old != nullptr && !takeOwnerAndMode(file.get(), *old)) {
@@ -186,26 +180,26 @@ Replacement replaceAtomically(const std::string &path, const QByteArray &bytes, 
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        outcome = failure(QStringLiteral("写入失败：") + systemError(error) +
-                          (old != nullptr ? QStringLiteral("；原有文件保持不变") : QString()));
+        outcome = failure(WriteFailure::WriteFailed, error, old != nullptr ? OldContent::Untouched : OldContent::None);
         return Replacement::Failed;
     }
     syncFolder(folderOf(path));
-    outcome = {true, {}};
+    outcome = kWritten;
     return Replacement::Done;
 }
 
-// Puts the old bytes back after a failed rewrite; says whether that worked.
-QString restoreOldBytes(int fd, const QByteArray &old)
+// Puts the old bytes back after a rewrite that failed with `writeError`, and says whether that worked.
+WriteOutcome restoreOldBytes(int fd, const QByteArray &old, int writeError)
 {
     int error = writeAll(fd, old, 0);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(old.size())) != 0)
         error = errno;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (error == 0)
-        return QStringLiteral("；原有内容已恢复");
-    return QStringLiteral("；原有内容未能恢复（") + systemError(error) + QStringLiteral("），文件现在不完整");
+    WriteOutcome outcome =
+        failure(WriteFailure::WriteFailed, writeError, error == 0 ? OldContent::Restored : OldContent::RestoreFailed);
+    outcome.restoreError = error;
+    return outcome;
 }
 
 // Rewrites the file through its own name, keeping its inode (so its owner, mode and other links): the
@@ -216,19 +210,19 @@ WriteOutcome rewriteInPlace(const std::string &path, const QByteArray &bytes)
     const int openError = file.valid() ? 0 : errno;
     struct stat seen = {};
     if (file.valid() && ::fstat(file.get(), &seen) == 0 && !S_ISREG(seen.st_mode))
-        return failure(kNotRegular);
+        return failure(WriteFailure::NotRegularFile);
     QByteArray old;
     const int readError = file.valid() ? readAll(file.get(), old) : openError;
     if (readError != 0)
-        return failure(QStringLiteral("原有内容无法读出，不能在原处安全地改写：") + systemError(readError));
+        return failure(WriteFailure::CannotReadOldContent, readError);
     int error = writeAll(file.get(), bytes, 0);
     if (error == 0 && ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
         error = errno;
     if (error == 0 && ::fsync(file.get()) != 0)
         error = errno;
     if (error == 0)
-        return {true, {}};
-    return failure(QStringLiteral("写入失败：") + systemError(error) + restoreOldBytes(file.get(), old));
+        return kWritten;
+    return restoreOldBytes(file.get(), old, error);
 }
 
 // The existing regular file at `path` may be written by this user: opening it for writing proves it,
@@ -244,12 +238,12 @@ int openForWritingCheck(const std::string &path, struct stat &seen)
 WriteOutcome writeOverExisting(const std::string &path, const QByteArray &bytes, const struct stat &found)
 {
     if (!S_ISREG(found.st_mode))
-        return failure(kNotRegular); // never opened: opening a FIFO or a device can block or act
+        return failure(WriteFailure::NotRegularFile); // never opened: opening a FIFO or a device can block or act
     struct stat old = {};
     if (const int error = openForWritingCheck(path, old))
-        return failure(systemError(error));
+        return failure(WriteFailure::OpenForWritingRefused, error);
     if (!S_ISREG(old.st_mode))
-        return failure(kNotRegular);
+        return failure(WriteFailure::NotRegularFile);
     if (old.st_nlink > 1)
         return rewriteInPlace(path, bytes);
     WriteOutcome outcome;
@@ -263,17 +257,17 @@ WriteOutcome writeOverExisting(const std::string &path, const QByteArray &bytes,
 WriteOutcome WriteToFile(const QString &fileName, const QByteArray &bytes)
 {
     if (fileName.isEmpty())
-        return failure(QStringLiteral("没有文件名"));
+        return failure(WriteFailure::NoFileName, 0, OldContent::None);
     if (bytes.isEmpty())
-        return failure(QStringLiteral("内容为空，没有可写的内容"));
+        return failure(WriteFailure::NothingToWrite);
     std::string path = QFile::encodeName(fileName).toStdString();
     if (const int error = resolveLinks(path))
-        return failure(systemError(error));
+        return failure(WriteFailure::CannotLookUp, error);
     struct stat found = {};
     if (::stat(path.c_str(), &found) == 0)
         return writeOverExisting(path, bytes, found);
     if (errno != ENOENT)
-        return failure(systemError(errno));
+        return failure(WriteFailure::CannotLookUp, errno);
     WriteOutcome outcome;
     replaceAtomically(path, bytes, nullptr, outcome);
     return outcome;

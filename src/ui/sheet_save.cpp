@@ -7,6 +7,7 @@
 #include "ui/draw_panel.h"
 #include "ui/main_window.h"
 #include "ui/prompts.h"
+#include "ui/write_failure_text.h"
 
 #include <QDir>
 
@@ -71,7 +72,7 @@ void SaveSheet(MainWindow &window)
     const QString fileName = dialog->FileName();
     const WriteOutcome outcome = WriteToFile(fileName, picture);
     if (!outcome.written)
-        reportSaveFailure(window.prompts(), fileName, outcome.reason);
+        reportSaveFailure(window.prompts(), fileName, describeWriteFailure(outcome));
 }
 
 void reportSaveFailure(Prompts &prompts, const QString &fileName, const QString &reason)

@@ -8,6 +8,7 @@
 #include "ui/settings.h"
 #include "ui/sheet_save.h"
 #include "ui/tile_faces.h"
+#include "ui/write_failure_text.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -68,7 +69,7 @@ void exportJobs(MainWindow &window, const QList<TileJob> &jobs, bool wholeSheet,
     const QByteArray bytes = exportBytes(jobs, request.inverted, *chosen);
     const WriteOutcome outcome = WriteToFile(*path, bytes);
     if (!outcome.written)
-        reportSaveFailure(prompts, *path, outcome.reason);
+        reportSaveFailure(prompts, *path, describeWriteFailure(outcome));
 }
 
 } // namespace
