@@ -6,6 +6,7 @@
 #include "pinyin/pinyin.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
+#include "byte_compare.h"
 
 #include <QTemporaryDir>
 
@@ -102,7 +103,7 @@ private Q_SLOTS:
         const CliRun run = runCli(arguments, m_folder.path());
         QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
-        QVERIFY(fileBytes(m_folder.filePath(QStringLiteral("cli.bmp"))) == window);
+        COMPARE_BYTES(fileBytes(m_folder.filePath(QStringLiteral("cli.bmp"))), window, QStringLiteral("sheet.bmp"));
     }
 
     void shouldWriteATileAsTheExportDialogDoes_data()
@@ -160,7 +161,7 @@ private Q_SLOTS:
                     face.isEmpty() ? QString::fromUtf16(DefaultTileFonts[k]) : face, kChinese, kEnglish);
         const QByteArray expected = exportBytes({job}, inverted, options);
         QVERIFY(!expected.isEmpty());
-        QVERIFY(written == expected);
+        COMPARE_BYTES(written, expected, QStringLiteral("tile.") + QFileInfo(output).suffix());
     }
 
     void shouldProposeThePinyinForEnglishAuto()
@@ -173,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(proposed, QStringLiteral("Ouyang Xiu"));
         const TileJob job = tileJob(6, QString::fromUtf16(DefaultTileCaptions[5]),
                                     QString::fromUtf16(DefaultTileFonts[5]), QStringLiteral("欧阳修"), proposed);
-        QVERIFY(run.out == exportBytes({job}, true, choices(ExportFormat::Png, 1, ExportBackground::AsPreview, {})));
+        COMPARE_BYTES(run.out, exportBytes({job}, true, choices(ExportFormat::Png, 1, ExportBackground::AsPreview, {})),
+                      QStringLiteral("tile6.png"));
     }
 
     void shouldRefuseWithOneLineAndWriteNothing_data()

@@ -3,6 +3,7 @@
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
+#include "byte_compare.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ private Q_SLOTS:
         m_fixture.prompts.savePath = {};
         const QByteArray atOne = sheetSavedAt(QStringLiteral("1"), m_folder.filePath(QStringLiteral("one.bmp")));
         QCOMPARE(atOne.size(), qsizetype(324054));
-        QVERIFY(readAll(here) == atOne);
+        COMPARE_BYTES(readAll(here), atOne, QStringLiteral("sheet.bmp"));
     }
 
     void shouldSaveTheSameSheetAtAnyScaleFactor_data()
@@ -105,7 +106,7 @@ private Q_SLOTS:
         const QByteArray atOne = sheetSavedAt(QStringLiteral("1"), m_folder.filePath(QStringLiteral("ref.bmp")));
         const QByteArray scaled = sheetSavedAt(factor, m_folder.filePath(QStringLiteral("scaled.bmp")));
         QCOMPARE(scaled.size(), qsizetype(324054));
-        QVERIFY(scaled == atOne);
+        COMPARE_BYTES(scaled, atOne, QStringLiteral("sheet.bmp"));
     }
 };
 

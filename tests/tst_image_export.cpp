@@ -3,6 +3,7 @@
 #include "export/svg_export.h"
 #include "export_fixture.h"
 #include "tile_fixture.h"
+#include "byte_compare.h"
 
 #include "ui/common_dlg.h"
 
@@ -75,11 +76,12 @@ private Q_SLOTS:
         m_fixture.field(1)->setText(QStringLiteral("typed after the preview"));
         for (int k = 1; k <= 6; ++k) {
             const QImage exported = exportImage({m_fixture.tiles->previewJob(k)}, inverted, asPreview(ExportFormat::Png, 1));
-            QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k));
+            COMPARE_IMAGES(exported.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k), QStringLiteral("tile%1").arg(k));
             // The PNG's bytes decode to the same picture.
             const QImage decoded =
                 QImage::fromData(exportBytes({m_fixture.tiles->previewJob(k)}, inverted, asPreview(ExportFormat::Png, 1)));
-            QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k));
+            COMPARE_IMAGES(decoded.convertToFormat(QImage::Format_RGB32), m_fixture.raster(k),
+                           QStringLiteral("tile%1-decoded").arg(k));
         }
     }
 
@@ -100,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray written = saved.readAll();
         QCOMPARE(written.size(), qsizetype(324054));
-        QCOMPARE(exportBytes(lastPreviewJobs(*m_fixture.tiles), inverted, asPreview(ExportFormat::Bmp, 1)), written);
+        COMPARE_BYTES(exportBytes(lastPreviewJobs(*m_fixture.tiles), inverted, asPreview(ExportFormat::Bmp, 1)), written,
+                      QStringLiteral("sheet.bmp"));
     }
 
     void shouldScaleTheInkByTheFactor_data()

@@ -4,6 +4,7 @@
 #include "render/tile_renderer.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
+#include "byte_compare.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,8 +175,8 @@ private Q_SLOTS:
                 QCOMPARE(filePixel(bytes, x, y), expected.pixel(x, y));
         // An independent reader sees the same picture.
         QImage decoded(pathOf(QStringLiteral("sheet.bmp")));
-        QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), expected);
-        QCOMPARE(m_fixture.window->sheetPanel()->raster(), expected);
+        COMPARE_IMAGES(decoded.convertToFormat(QImage::Format_RGB32), expected, QStringLiteral("sheet-decoded"));
+        COMPARE_IMAGES(m_fixture.window->sheetPanel()->raster(), expected, QStringLiteral("sheet-panel"));
     }
 
     void shouldHoldMostlyTheBackgroundBytes_data()
@@ -241,7 +242,7 @@ private Q_SLOTS:
         saveAs(path);
         QCOMPARE(m_requests.size(), 2);
         QCOMPARE(m_requests.at(1).initialPath, path);
-        QCOMPARE(readAll(path), first);
+        COMPARE_BYTES(readAll(path), first, QStringLiteral("again.bmp"));
         saveAs(std::nullopt); // a cancel keeps the path proposed
         QCOMPARE(m_requests.at(2).initialPath, path);
     }
@@ -255,7 +256,7 @@ private Q_SLOTS:
         m_fixture.field(2)->setText(QStringLiteral("Zhang San"));
         m_fixture.inverted()->setChecked(false);
         saveAs(later);
-        QCOMPARE(readAll(later), readAll(previewed));
+        COMPARE_BYTES(readAll(later), readAll(previewed), QStringLiteral("later.bmp"));
     }
 
     void shouldReportAMissingFolderAndCreateNothing()

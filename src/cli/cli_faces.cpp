@@ -170,7 +170,7 @@ void resetToWindowFaces()
 bool drawnWithoutFallback(const TileJob &job, bool inverted, double scale)
 {
     CoverageCanvas canvas(scale);
-    RenderTile(canvas, job, inverted, scale);
+    renderTile(canvas, job, inverted, scale);
     return canvas.covered();
 }
 

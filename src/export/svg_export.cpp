@@ -61,7 +61,7 @@ QByteArray tileOutlines(const TileJob &job, bool inverted, const ExportOptions &
     VectorCanvas canvas(cell.size(), kBaseDpi * scale, QGuiApplication::font());
     TileJob drawn = job;
     drawn.withCaption = job.withCaption && options.withCaption;
-    RenderTile(canvas, drawn, inverted, scale);
+    renderTile(canvas, drawn, inverted, scale);
     QByteArray out;
     QPainterPath tileArea;
     tileArea.addRect(QRectF(QPointF(0, 0), cell.size()));

@@ -33,7 +33,7 @@ void shrinkToFit(TileCanvas &canvas, const QString &name, qint64 points, double 
 
 } // namespace
 
-void RenderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale)
+void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale)
 {
     canvas.Clear();
     canvas.setTextColor(inverted ? kWhite : kBlack);
@@ -72,7 +72,7 @@ QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double 
     // Made in the scheme's background, so that setting it is no change and the raster is made once.
     DrawSurface surface(scaledTileSize(scale), inverted ? kBlack : kWhite, baseDpi * scale, Qt::white,
                         QGuiApplication::font());
-    RenderTile(surface, job, inverted, scale);
+    renderTile(surface, job, inverted, scale);
     return surface.raster();
 }
 } // namespace sig

@@ -15,7 +15,7 @@ inline constexpr double kBaseDpi = 96.0;
 // Draws one tile on `canvas`: cleared, in the colour scheme of `inverted` (white on black), the caption
 // in the corner, the name (shrunk first if the job asks) centred with its offsets truncated toward zero. A canvas of s
 // times the tile's size whose points are converted at s times the resolution draws the same tile at scale s.
-void RenderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0);
+void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0);
 
 // The tile drawn on a raster of its own at `scale` (at least 1 x 1).
 QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi = kBaseDpi);

@@ -25,7 +25,7 @@ void showSharperTile(DrawPanel &panel, const TileJob &job, bool inverted)
 // The tile as the job says, its tooltip naming the face that drew it.
 void drawTile(DrawPanel &panel, const TileJob &job, bool inverted)
 {
-    RenderTile(panel.surface(), job, inverted);
+    renderTile(panel.surface(), job, inverted);
     panel.setToolTip(faceDescription(job.face, panel.drawingFont()));
     showSharperTile(panel, job, inverted);
 }

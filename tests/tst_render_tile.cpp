@@ -1,0 +1,179 @@
+// The tile algorithm on its own: on a canvas that records what it is asked to do, and on a bare drawing
+// surface, with no window and no widget library.
+#include "fonts/face_catalogue.h"
+#include "render/draw_surface.h"
+#include "render/tile_renderer.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <functional>
+
+using namespace sig;
+
+namespace {
+
+// Records every call as a line; text widths come from a rule the test sets, heights are half the tile.
+class RecordingCanvas final : public TileCanvas
+{
+public:
+    RecordingCanvas(QSize size, std::function<int(qint64 points, const QString &text)> width)
+        : m_size(size)
+        , m_width(std::move(width))
+    {}
+
+    QStringList calls;
+    qint64 points = 0;
+
+    int Width() const override { return m_size.width(); }
+    int Height() const override { return m_size.height(); }
+    void setBackColor(Color color) override { calls.append(QStringLiteral("back %1").arg(color, 6, 16, QLatin1Char('0'))); }
+    void setTextColor(Color color) override { calls.append(QStringLiteral("text %1").arg(color, 6, 16, QLatin1Char('0'))); }
+    void setFontFaceName(const QString &name) override { calls.append(QStringLiteral("face ") + name); }
+    void setFontSize(qint64 size) override
+    {
+        points = size;
+        calls.append(QStringLiteral("size %1").arg(size));
+    }
+    void setFontBold(bool bold) override { calls.append(QStringLiteral("bold %1").arg(bold)); }
+    void Clear() override { calls.append(QStringLiteral("clear")); }
+    void WriteAt(int x, int y, const QString &text) override
+    {
+        calls.append(QStringLiteral("write %1 %2 %3").arg(x).arg(y).arg(text));
+    }
+    int TextWidth(const QString &text) const override { return m_width(points, text); }
+    int TextHeight(const QString &) const override { return m_size.height() / 2; } // half the tile
+
+private:
+    QSize m_size;
+    std::function<int(qint64, const QString &)> m_width;
+};
+
+TileJob job(const QString &name, bool english = false)
+{
+    return TileJob{QStringLiteral("篆体签"), QStringLiteral("方正小篆体"), name, english, true, false};
+}
+
+// Pixels unlike the background inside `area`.
+int inkIn(const QImage &image, QRect area, QRgb background)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+} // namespace
+
+class TestRenderTile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(installTileFaces() >= 5); }
+
+    // The whole sequence: clear, the colour scheme, the caption in 宋体 9 points at (5, 5), then the
+    // name in the tile's face at 36 points, centred on the tile.
+    void shouldDrawCaptionThenCentredName()
+    {
+        RecordingCanvas canvas(kTileSize, [](qint64, const QString &) { return 100; });
+        renderTile(canvas, job(QStringLiteral("王羲之")), true);
+        QCOMPARE(canvas.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("text ffffff"),
+                                            QStringLiteral("back 000000"), QStringLiteral("face 宋体"),
+                                            QStringLiteral("size 9"), QStringLiteral("bold 0"),
+                                            QStringLiteral("write 5 5 篆体签"), QStringLiteral("face 方正小篆体"),
+                                            QStringLiteral("size 36"), QStringLiteral("bold 0"),
+                                            QStringLiteral("write 40 25 王羲之")}));
+    }
+
+    // The romanised name is set at 36 points, then 28; without a caption nothing is written in the corner.
+    void shouldSetTheRomanisedNameSmallerAndLeaveOutTheCaptionWhenAsked()
+    {
+        RecordingCanvas canvas(kTileSize, [](qint64, const QString &) { return 100; });
+        TileJob latin = job(QStringLiteral("Wang Xizhi"), true);
+        latin.withCaption = false;
+        renderTile(canvas, latin, false);
+        QCOMPARE(canvas.calls.mid(1, 2), (QStringList{QStringLiteral("text 000000"), QStringLiteral("back ffffff")}));
+        QVERIFY(canvas.calls.filter(QStringLiteral("篆体签")).isEmpty());
+        QCOMPARE(canvas.calls.filter(QStringLiteral("size ")),
+                 (QStringList{QStringLiteral("size 9"), QStringLiteral("size 36"), QStringLiteral("size 28")}));
+    }
+
+    // Offsets are truncated toward zero, computed at scale 1 and then multiplied: a name 201 px wide
+    // starts at -10, not -11, and at scale 2 at -20, so that the larger picture is the tile enlarged.
+    void shouldCentreTruncatingTowardZeroAtEveryScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("x");
+        QTest::newRow("narrower, odd gap") << 1.0 << 101 << 39;
+        QTest::newRow("wider, -10.5") << 1.0 << 201 << -10;
+        QTest::newRow("wider at x2") << 2.0 << 402 << -20;
+        QTest::newRow("x2, gap of 79 at x1") << 2.0 << 202 << 78;
+        QTest::newRow("x4, -10.5 at x1") << 4.0 << 804 << -40;
+    }
+    void shouldCentreTruncatingTowardZeroAtEveryScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, width);
+        QFETCH(int, x);
+        RecordingCanvas canvas(scaledTileSize(scale), [width](qint64, const QString &) { return width; });
+        renderTile(canvas, job(QStringLiteral("司马相如")), true, scale);
+        const int y = int(25 * scale);
+        QCOMPARE(canvas.calls.last(), QStringLiteral("write %1 %2 司马相如").arg(x).arg(y));
+    }
+
+    // Shrinking takes the largest point size at which the name fits the tile less 8 px, and only when
+    // the name does not fit at the tile's own size.
+    void shouldShrinkToTheLargestSizeThatFits_data()
+    {
+        QTest::addColumn<int>("pixelsPerPoint"); // the name's width is this times the point size
+        QTest::addColumn<int>("points");
+        QTest::newRow("fits at 36") << 4 << 36;     // 144 <= 172
+        QTest::newRow("just fits at 34") << 5 << 34; // 170 <= 172 < 175
+        QTest::newRow("very long") << 100 << 1;      // nothing fits: the smallest size
+        QTest::newRow("fits at 17") << 10 << 17;
+    }
+    void shouldShrinkToTheLargestSizeThatFits()
+    {
+        QFETCH(int, pixelsPerPoint);
+        QFETCH(int, points);
+        RecordingCanvas canvas(kTileSize, [pixelsPerPoint](qint64 size, const QString &text) {
+            return text == QStringLiteral("篆体签") ? 40 : int(size) * pixelsPerPoint;
+        });
+        TileJob wide = job(QStringLiteral("很长的名字"));
+        wide.shrinkToFit = true;
+        renderTile(canvas, wide, true);
+        QCOMPARE(canvas.points, qint64(points));
+    }
+
+    // On a real surface: the scheme's colours, the caption's ink in the corner, the name's ink about the
+    // centre, and the same pixels as the tile drawn on a raster of its own.
+    void shouldDrawTheTileOnABareSurface_data()
+    {
+        QTest::addColumn<bool>("inverted");
+        QTest::newRow("white on black") << true;
+        QTest::newRow("black on white") << false;
+    }
+    void shouldDrawTheTileOnABareSurface()
+    {
+        QFETCH(bool, inverted);
+        const QRgb background = inverted ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        DrawSurface surface(kTileSize, kWhite, kBaseDpi, Qt::white, QGuiApplication::font());
+        const TileJob tile = job(QStringLiteral("王羲之"));
+        renderTile(surface, tile, inverted);
+        const QImage image = surface.raster().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.pixel(0, 0), background);
+        QCOMPARE(image.pixel(179, 99), background);
+        QVERIFY(inkIn(image, QRect(5, 5, 40, 14), background) > 20);
+        const int left = inkIn(image, QRect(0, 20, 90, 80), background);
+        const int right = inkIn(image, QRect(90, 20, 90, 80), background);
+        QVERIFY(left > 100 && right > 100);
+        QVERIFY2(std::abs(left - right) < (left + right) / 2, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
+        QCOMPARE(renderTileRaster(tile, inverted, 1.0).convertToFormat(QImage::Format_RGB32), image);
+    }
+};
+
+QTEST_MAIN(TestRenderTile)
+#include "tst_render_tile.moc"
