@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,11 @@ struct CliRun
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-inline CliRun runCli(const QStringList &arguments, const QString &folder = QDir::currentPath(),
-                     const QByteArray &input = {})
+// Variables set for one run (over the test's own environment), e.g. a locale or SIGNATURE_FONTS_DIR.
+using CliEnvironment = QHash<QString, QString>;
+
+inline CliRun runProcess(const QString &executable, const QStringList &arguments, const QString &folder,
+                         const QByteArray &input, const CliEnvironment &variables)
 {
     QProcess program;
     program.setWorkingDirectory(folder);
@@ -25,8 +29,11 @@ inline CliRun runCli(const QStringList &arguments, const QString &folder = QDir:
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("PROGRAM"), QStringLiteral(SIGNATURE_PROGRAM));
+    for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
+        environment.insert(it.key(), it.value());
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SIGNATURE_PROGRAM), arguments);
+    program.start(executable, arguments);
     CliRun run;
     if (!program.waitForStarted(30000))
         return run;
@@ -39,6 +46,19 @@ inline CliRun runCli(const QStringList &arguments, const QString &folder = QDir:
     if (program.exitStatus() == QProcess::NormalExit)
         run.status = program.exitCode();
     return run;
+}
+
+inline CliRun runCli(const QStringList &arguments, const QString &folder = QDir::currentPath(),
+                     const QByteArray &input = {}, const CliEnvironment &variables = {})
+{
+    return runProcess(QStringLiteral(SIGNATURE_PROGRAM), arguments, folder, input, variables);
+}
+
+// A shell command line that starts the program as "$PROGRAM", for what only a shell sets up: a
+// closed standard stream (<&-), a pipe, a process substitution.
+inline CliRun runCliInShell(const QString &commandLine, const QString &folder = QDir::currentPath())
+{
+    return runProcess(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), commandLine}, folder, {}, {});
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -8,7 +8,13 @@
 #include "ui/common_dlg.h"
 #include "byte_compare.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace sig;
 
@@ -45,6 +51,42 @@ QStringList nameArguments(const QString &chinese, const QString &english)
     return {QStringLiteral("--chinese"), chinese, QStringLiteral("--english"), english};
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray bundledFontBytes(const char *file)
+{
+    return fileBytes(QStringLiteral(SIGNATURE_FONTS_DIR "/") + QString::fromLatin1(file));
+}
+
+// The font with every byte of its glyph outlines zeroed: a whole, readable file whose character map
+// still names a glyph for each letter, every one of them empty.
+QByteArray withBlankGlyphs(QByteArray font)
+{
+    const auto number = [&font](qsizetype at, int size) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = (value << 8) | static_cast<uchar>(font[at + i]);
+        return qsizetype(value);
+    };
+    for (qsizetype entry = 12; entry < 12 + 16 * number(4, 2); entry += 16) {
+        if (font.mid(entry, 4) == "glyf")
+            font.replace(number(entry + 8, 4), number(entry + 12, 4), QByteArray(number(entry + 12, 4), '\0'));
+    }
+    return font;
+}
+
+bool hasRawControlCharacters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c != QLatin1Char('\n') && (c.category() == QChar::Other_Control || c == QChar(0x202E));
+    });
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -53,6 +95,20 @@ class TestCli : public QObject
 
     TileWindowFixture m_fixture;
     QTemporaryDir m_folder;
+    QTemporaryDir m_chineseLocale; // a zh_CN.UTF-8 locale made with localedef: none need be installed
+    std::optional<bool> m_chineseLocaleMade;
+
+    bool makeChineseLocale()
+    {
+        if (!m_chineseLocaleMade) {
+            const QStringList arguments{QStringLiteral("-i"), QStringLiteral("zh_CN"), QStringLiteral("-f"),
+                                        QStringLiteral("UTF-8"),
+                                        m_chineseLocale.filePath(QStringLiteral("zh_CN.UTF-8"))};
+            m_chineseLocaleMade =
+                m_chineseLocale.isValid() && QProcess::execute(QStringLiteral("localedef"), arguments) == 0;
+        }
+        return *m_chineseLocaleMade;
+    }
 
     // The sheet the window's 保存图片 writes after a preview of these names.
     QByteArray savedByTheWindow(const QString &chinese, const QString &english, bool inverted)
@@ -135,11 +191,13 @@ private Q_SLOTS:
         QTest::newRow("PNG to standard output")
             << args({"--tile", "6", "--format", "png", "-o", "-"}) << 6 << true
             << choices(ExportFormat::Png, 1, ExportBackground::AsPreview, {}) << QString();
+        // A chosen face must have every character of the name its tile shows (see
+        // shouldFailWhenAChosenFaceCannotDrawTheName): these show the romanised name in Latin faces.
         QTest::newRow("a face from a font file")
-            << args({"--tile", "1", "--face", "1=" SIGNATURE_FONTS_DIR "/GreatVibes-Regular.ttf", "-o", "t.png"}) << 1
+            << args({"--tile", "6", "--face", "6=" SIGNATURE_FONTS_DIR "/GreatVibes-Regular.ttf", "-o", "t.png"}) << 6
             << true << choices(ExportFormat::Png, 1, ExportBackground::AsPreview, {}) << QStringLiteral("Great Vibes");
         QTest::newRow("a face by its family")
-            << args({"--tile", "2", "--face", "2=Dancing Script", "-o", "t.png"}) << 2 << false
+            << args({"--tile", "5", "--face", "5=Dancing Script", "-o", "t.png"}) << 5 << false
             << choices(ExportFormat::Png, 1, ExportBackground::AsPreview, {}) << QStringLiteral("Dancing Script");
     }
     void shouldWriteATileAsTheExportDialogDoes()
@@ -244,6 +302,202 @@ private Q_SLOTS:
             QCOMPARE(lines.size(), 1);
         QVERIFY(run.out.isEmpty());
         QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("names.csv")});
+    }
+
+    // A --face value that cannot be a font is a usage error naming it, found before anything is drawn;
+    // none of them is ever opened for reading (a FIFO would wait for a writer, a device never end).
+    void shouldRefuseAFaceThatCannotBeAFont_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a missing file") << QStringLiteral("1=missing.ttf")
+                                        << QStringLiteral("cannot read missing.ttf: No such file or directory");
+        QTest::newRow("a missing file in a folder")
+            << QStringLiteral("3=fonts/GreatVibes")
+            << QStringLiteral("cannot read fonts/GreatVibes: No such file or directory");
+        QTest::newRow("a misspelt family")
+            << QStringLiteral("2=Dancng Script") << QStringLiteral("no font family “Dancng Script” is installed");
+        QTest::newRow("a FIFO") << QStringLiteral("1=fifo.ttf") << QStringLiteral("fifo.ttf is not a regular file");
+        QTest::newRow("a folder") << QStringLiteral("1=fonts") << QStringLiteral("fonts is not a regular file");
+        QTest::newRow("a device") << QStringLiteral("1=/dev/zero") << QStringLiteral("/dev/zero is not a regular file");
+        QTest::newRow("an empty file") << QStringLiteral("1=empty.ttf")
+                                       << QStringLiteral("empty.ttf is empty, not a font file");
+        QTest::newRow("a font file cut in half")
+            << QStringLiteral("5=cut.ttf")
+            << QStringLiteral("cut.ttf is a truncated font file: its tables run past its end");
+        QTest::newRow("a font file cut in its header")
+            << QStringLiteral("5=header.ttf")
+            << QStringLiteral("header.ttf is a truncated font file: its tables run past its end");
+    }
+    void shouldRefuseAFaceThatCannotBeAFont()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("fonts")));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.ttf"))).constData(), 0600), 0);
+        writeFile(folder.filePath(QStringLiteral("empty.ttf")), {});
+        const QByteArray font = bundledFontBytes("GreatVibes-Regular.ttf");
+        writeFile(folder.filePath(QStringLiteral("cut.ttf")), font.left(font.size() / 2));
+        writeFile(folder.filePath(QStringLiteral("header.ttf")), font.left(20));
+        const CliRun run =
+            runCli(nameArguments(kChinese, kEnglish) + args({"--face", face, "-o", "sheet.bmp"}), folder.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.errLines().value(0), QStringLiteral("signature-designer: ") + line);
+        QVERIFY(run.errLines().value(1).startsWith(QStringLiteral("Usage: signature-designer")));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("sheet.bmp"))));
+    }
+
+    // A face that is a font but lacks a character of the name its tile shows, or draws it blank, fails
+    // (exit 1) instead of having the name drawn in another font or not at all.
+    void shouldFailWhenAChosenFaceCannotDrawTheName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line"); // empty: the sheet is written
+        QTest::newRow("a family without the Chinese name's characters")
+            << args({"--face", "1=Great Vibes"})
+            << QStringLiteral("tile 1's face “Great Vibes” has no glyph for “王羲之”");
+        QTest::newRow("a font file without them")
+            << args({"--face", "3=" SIGNATURE_FONTS_DIR "/DancingScript-Regular.ttf"})
+            << QStringLiteral("tile 3's face “Dancing Script” has no glyph for “王羲之”");
+        QTest::newRow("an installed family without them")
+            << args({"--face", "2=DejaVu Sans"})
+            << QStringLiteral("tile 2's face “DejaVu Sans” has no glyph for “王羲之”");
+        QTest::newRow("a font file whose glyphs are blank")
+            << args({"--face", "6=blank.ttf"})
+            << QStringLiteral("tile 6's face “Great Vibes” draws nothing for “WangXizh”: its font file is damaged");
+        QTest::newRow("only the tiles drawn count") << args({"--tile", "5", "--face", "1=Great Vibes"}) << QString();
+        QTest::newRow("a face that has them") << args({"--face", "5=Dancing Script"}) << QString();
+    }
+    void shouldFailWhenAChosenFaceCannotDrawTheName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        writeFile(folder.filePath(QStringLiteral("blank.ttf")),
+                  withBlankGlyphs(bundledFontBytes("GreatVibes-Regular.ttf")));
+        const CliRun run =
+            runCli(nameArguments(kChinese, kEnglish) + arguments + args({"-o", "sheet.bmp"}), folder.path());
+        const bool written = QFileInfo::exists(folder.filePath(QStringLiteral("sheet.bmp")));
+        if (line.isEmpty()) {
+            QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(run.err));
+            QVERIFY(written);
+            return;
+        }
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines(), QStringList{QStringLiteral("signature-designer: ") + line});
+        QVERIFY(!written);
+    }
+
+    // A value repeated in a message is shown, never played: an escape sequence in it would recolour,
+    // clear or retitle the user's terminal.
+    void shouldShowControlCharactersInValuesEscaped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        const QString sheet = QStringLiteral("sheet.bmp");
+        QTest::newRow("an ink") << args({"--ink", "\x1b[31mred", "-o", sheet}) << 2
+                                << QStringLiteral("--ink takes a colour name or #RRGGBB, not “\\x1B[31mred”");
+        QTest::newRow("an unknown option")
+            << args({"--\x1b[2Jx", "-o", sheet}) << 2 << QStringLiteral("Unknown option '\\x1B[2Jx'.");
+        QTest::newRow("an argument") << args({"a\nb\r", "-o", sheet}) << 2
+                                     << QStringLiteral("unexpected argument “a\\nb\\r”");
+        QTest::newRow("a bidirectional override")
+            << args({"--ink", "\u202Ered", "-o", sheet}) << 2
+            << QStringLiteral("--ink takes a colour name or #RRGGBB, not “\\u202Ered”");
+        QTest::newRow("a family") << args({"--face", "1=\x1b[5mFace", "-o", sheet}) << 2
+                                  << QStringLiteral("no font family “\\x1B[5mFace” is installed");
+        QTest::newRow("an output file") << args({"-o", "\x1b]0;title\x07/sheet.bmp"}) << 1
+                                        << QStringLiteral(
+                                               "cannot write \\x1B]0;title\\x07/sheet.bmp: No such file or directory");
+        QTest::newRow("a list") << args({"--batch", "\x7f\x1b[31m.csv", "--output-dir", "out"}) << 1
+                                << QStringLiteral("cannot read \\x7F\\x1B[31m.csv: No such file or directory");
+    }
+    void shouldShowControlCharactersInValuesEscaped()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        const CliRun run = runCli(arguments, folder.path());
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.errLines().value(0), QStringLiteral("signature-designer: ") + line);
+        QVERIFY2(!hasRawControlCharacters(run.err), run.err.toUtf8().toPercentEncoding(" /:'").constData());
+    }
+
+    // Started with a standard stream closed, the program says so, instead of reading or writing
+    // whatever file next took the stream's number.
+    void shouldSayThatAStandardStreamIsClosed_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a batch from a closed standard input")
+            << QStringLiteral("\"$PROGRAM\" --batch - --output-dir out <&-")
+            << QStringLiteral("cannot read standard input: it is closed");
+        QTest::newRow("a picture to a closed standard output")
+            << QStringLiteral("\"$PROGRAM\" --chinese 王 --format png -o - >&-")
+            << QStringLiteral("cannot write to standard output: it is closed");
+    }
+    void shouldSayThatAStandardStreamIsClosed()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        const CliRun run = runCliInShell(commandLine, folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines(), QStringList{QStringLiteral("signature-designer: ") + line});
+        QCOMPARE(filesIn(folder.path()), QStringList());
+    }
+
+    // The command line speaks English, whatever the locale: the system's reasons too, and the note
+    // about a broken install that the window gives in Chinese.
+    void shouldSpeakEnglishInAChineseLocale_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("brokenInstall");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QStringList missing;
+        for (const BundledFace &face : bundledFaces())
+            missing.append(QString::fromLatin1(face.file));
+        const QString broken = QStringLiteral("the bundled font files %1 are missing (looked for in %2); the "
+                                              "tiles that use them are drawn in other fonts")
+                                   .arg(missing.join(QStringLiteral(", ")), QStringLiteral("%1"));
+        QTest::newRow("a list under a file") << args({"--batch", "names.csv/x", "--output-dir", "out"}) << false << 1
+                                             << QStringLiteral("cannot read names.csv/x: Not a directory");
+        QTest::newRow("a list that is a folder") << args({"--batch", "fonts", "--output-dir", "out"}) << false << 1
+                                                 << QStringLiteral("cannot read fonts: Is a directory");
+        QTest::newRow("a font file under a file")
+            << args({"--face", "1=names.csv/x.ttf", "-o", "sheet.bmp"}) << false << 2
+            << QStringLiteral("cannot read names.csv/x.ttf: Not a directory");
+        QTest::newRow("a broken install, a batch")
+            << args({"--batch", "names.csv", "--output-dir", "out"}) << true << 0 << broken;
+        QTest::newRow("a broken install, one sheet")
+            << args({"--chinese", "王", "-o", "sheet.bmp"}) << true << 0 << broken;
+    }
+    void shouldSpeakEnglishInAChineseLocale()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, brokenInstall);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        if (!makeChineseLocale())
+            QSKIP("localedef cannot make a Chinese locale here");
+        QTemporaryDir folder;
+        writeFile(folder.filePath(QStringLiteral("names.csv")), "王羲之,Wang Xizhi\n");
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("fonts")));
+        CliEnvironment chinese{{QStringLiteral("LOCPATH"), m_chineseLocale.path()},
+                               {QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8")},
+                               {QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8")}};
+        if (brokenInstall) // an empty folder: not one of the bundled files is there
+            chinese.insert(QStringLiteral("SIGNATURE_FONTS_DIR"), folder.filePath(QStringLiteral("fonts")));
+        const CliRun run = runCli(arguments, folder.path(), {}, chinese);
+        QCOMPARE(run.status, status);
+        if (brokenInstall)
+            line = line.arg(folder.filePath(QStringLiteral("fonts")));
+        QCOMPARE(run.errLines().value(0), QStringLiteral("signature-designer: ") + line);
+        QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(run.err));
     }
 
     void shouldShowHelpAndVersionOnStandardOutput()

@@ -10,11 +10,15 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace sig;
 
@@ -32,13 +36,35 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray expectedSheet(const QString &chinese, const QString &english, ExportFormat format = ExportFormat::Bmp)
+// The sheet of these names; `faces` replaces the faces of some tiles, by tile number.
+QByteArray expectedSheet(const QString &chinese, const QString &english, ExportFormat format = ExportFormat::Bmp,
+                         const QHash<int, QString> &faces = {})
 {
     QList<TileJob> jobs;
     for (int k = 1; k <= 6; ++k)
         jobs.append(tileJob(k, QString::fromUtf16(DefaultTileCaptions[std::size_t(k - 1)]),
-                            QString::fromUtf16(DefaultTileFonts[std::size_t(k - 1)]), chinese, english));
+                            faces.value(k, QString::fromUtf16(DefaultTileFonts[std::size_t(k - 1)])), chinese,
+                            english));
     return exportBytes(jobs, true, asPreview(format, 1));
+}
+
+// What a terminal shows while a shell command line runs in it (the program's standard error is the
+// terminal), or nothing when script(1) is missing.
+QString seenOnATerminal(const QString &commandLine, const QString &folder)
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        return {};
+    QProcess terminal;
+    terminal.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PROGRAM"), QStringLiteral(SIGNATURE_PROGRAM));
+    environment.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/bash")); // for <(...)
+    terminal.setProcessEnvironment(environment);
+    terminal.start(script, {QStringLiteral("-qec"), commandLine, QStringLiteral("/dev/null")});
+    if (!terminal.waitForFinished(120000))
+        terminal.kill();
+    return QString::fromUtf8(terminal.readAllStandardOutput());
 }
 
 // Rows of `distinct` names over and over, so that numbered names fall into both halves of a shard.
@@ -213,6 +239,112 @@ private Q_SLOTS:
         QCOMPARE(runCli(batchArguments(QStringLiteral("two.csv"), out), m_folder.path()).status, 0);
         QCOMPARE(filesIn(out), (QStringList{QStringLiteral(".notes.txt.1ab2cd"), QStringLiteral(".其他.bmp.1ab2cd"),
                                             QStringLiteral("李白.bmp"), QStringLiteral("王羲之.bmp")}));
+    }
+
+    // A list read from a pipe can be read once only: counting its rows first for the progress line
+    // left none to draw. Only a regular file is counted; anything else shows progress without a total.
+    void shouldCountOnlyAListThatCanBeReadTwice_data()
+    {
+        QTest::addColumn<QString>("commandLine"); // %1: the output folder
+        QTest::addColumn<bool>("total");
+        QTest::newRow("a file") << QStringLiteral("\"$PROGRAM\" --batch two.csv --output-dir %1") << true;
+        QTest::newRow("standard input from a file")
+            << QStringLiteral("\"$PROGRAM\" --batch - --output-dir %1 < two.csv") << true;
+        QTest::newRow("/dev/stdin from a pipe")
+            << QStringLiteral("cat two.csv | \"$PROGRAM\" --batch /dev/stdin --output-dir %1") << false;
+        QTest::newRow("a process substitution")
+            << QStringLiteral("\"$PROGRAM\" --batch <(cat two.csv) --output-dir %1") << false;
+        QTest::newRow("standard input from a pipe")
+            << QStringLiteral("cat two.csv | \"$PROGRAM\" --batch - --output-dir %1") << false;
+    }
+    void shouldCountOnlyAListThatCanBeReadTwice()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, total);
+        writeFile(path(QStringLiteral("two.csv")), "王羲之,Wang Xizhi\n李白,Li Bai\n");
+        QTemporaryDir out;
+        const QString seen = seenOnATerminal(commandLine.arg(out.path()), m_folder.path());
+        if (seen.isEmpty())
+            QSKIP("script(1) is missing: no terminal to run in");
+        QVERIFY2(seen.contains(QStringLiteral("2 written, 0 failed, 0 skipped")), qPrintable(seen));
+        QCOMPARE(filesIn(out.path()), (QStringList{QStringLiteral("李白.bmp"), QStringLiteral("王羲之.bmp")}));
+        QVERIFY2(seen.contains(QStringLiteral(" rows/s")), qPrintable(seen)); // progress was shown
+        QCOMPARE(seen.contains(QStringLiteral(" / 2 rows, ")), total);
+    }
+
+    // Standard input may be a pipe that the program feeding it left non-blocking: when it has nothing
+    // yet, the batch waits for more instead of stopping with "Resource temporarily unavailable".
+    void shouldWaitForANonBlockingPipe()
+    {
+        int pipeEnds[2];
+        QCOMPARE(::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC), 0);
+        const int readEnd = pipeEnds[0], writeEnd = pipeEnds[1];
+        const auto oldHandler = std::signal(SIGPIPE, SIG_IGN); // a program gone early must not end the test
+        const auto restoreHandler = qScopeGuard([oldHandler] { std::signal(SIGPIPE, oldHandler); });
+        QProcess batch;
+        batch.setWorkingDirectory(m_folder.path());
+        batch.setChildProcessModifier([readEnd] { ::dup2(readEnd, STDIN_FILENO); });
+        batch.start(QStringLiteral(SIGNATURE_PROGRAM),
+                    batchArguments(QStringLiteral("-"), QStringLiteral("nonblocking")));
+        QVERIFY(batch.waitForStarted());
+        ::close(readEnd);
+        const QByteArray first = "王羲之,Wang Xizhi\n", second = "李白,Li Bai\n";
+        QCOMPARE(::write(writeEnd, first.constData(), std::size_t(first.size())), ssize_t(first.size()));
+        // The first row is drawn while the pipe stays empty: the next read finds nothing there yet.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path(QStringLiteral("nonblocking/王羲之.bmp"))), 60000);
+        const ssize_t written = ::write(writeEnd, second.constData(), std::size_t(second.size()));
+        ::close(writeEnd);
+        QVERIFY(batch.state() == QProcess::NotRunning || batch.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(batch.readAllStandardError()), QStringLiteral("2 written, 0 failed, 0 skipped\n"));
+        QCOMPARE(written, ssize_t(second.size()));
+        QCOMPARE(batch.exitCode(), 0);
+    }
+
+    // A face chosen with --face that lacks a character of a row's name fails that row, with its line;
+    // the other rows are written in that face.
+    void shouldFailOnlyTheRowsAChosenFaceCannotDraw()
+    {
+        writeFile(path(QStringLiteral("faces.csv")), "Li,Li Bai\n王羲之,Wang Xizhi\nDu,Du Fu\n");
+        const QStringList face{QStringLiteral("--face"), QStringLiteral("1=Great Vibes")};
+        const CliRun run =
+            runCli(batchArguments(QStringLiteral("faces.csv"), QStringLiteral("faces"), face), m_folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines(),
+                 (QStringList{QStringLiteral("faces.csv:2: tile 1's face “Great Vibes” has no glyph for “王羲之”"),
+                              QStringLiteral("2 written, 1 failed, 0 skipped")}));
+        const QString out = path(QStringLiteral("faces"));
+        QCOMPARE(filesIn(out), (QStringList{QStringLiteral("Du.bmp"), QStringLiteral("Li.bmp")}));
+        QVERIFY(fileBytes(QDir(out).filePath(QStringLiteral("Li.bmp"))) ==
+                expectedSheet(QStringLiteral("Li"), QStringLiteral("Li Bai"), ExportFormat::Bmp,
+                              {{1, QStringLiteral("Great Vibes")}}));
+
+        // A face that cannot be a font stops the batch before a row is read.
+        const CliRun misspelt = runCli(batchArguments(QStringLiteral("faces.csv"), QStringLiteral("misspelt"),
+                                                      {QStringLiteral("--face"), QStringLiteral("1=Great Vibs")}),
+                                       m_folder.path());
+        QCOMPARE(misspelt.status, 2);
+        QCOMPARE(misspelt.errLines().value(0),
+                 QStringLiteral("signature-designer: no font family “Great Vibs” is installed"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("misspelt"))));
+    }
+
+    // A line of a million commas, and a field of valid UTF-8 far over the field cap: each row is
+    // reported as too long or too wide, and the rows after them are written.
+    void shouldReportRowsTooWideOrTooLongAndGoOn()
+    {
+        QByteArray csv = "王羲之,Wang Xizhi\n";
+        csv += QByteArray(1000000, ',') + "\n";
+        csv += QString(20000, QChar(0x738B)).toUtf8() + ",Wang\n"; // 60,000 bytes, 王 after 王
+        csv += "李白,Li Bai\n";
+        writeFile(path(QStringLiteral("wide.csv")), csv);
+        const CliRun run = runCli(batchArguments(QStringLiteral("wide.csv"), QStringLiteral("wide")), m_folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines(),
+                 (QStringList{QStringLiteral("wide.csv:2: too many fields (more than 256)"),
+                              QStringLiteral("wide.csv:3: field 1 is too long (more than 16,384 bytes)"),
+                              QStringLiteral("2 written, 2 failed, 0 skipped")}));
+        QCOMPARE(filesIn(path(QStringLiteral("wide"))),
+                 (QStringList{QStringLiteral("李白.bmp"), QStringLiteral("王羲之.bmp")}));
     }
 
     void shouldShowProgressOnlyOnATerminal()

@@ -4,10 +4,14 @@
 #include "cli/cli_faces.h"
 #include "cli/cli_options.h"
 #include "cli/csv_reader.h"
+#include "cli/face_checks.h"
 #include "cli/file_names.h"
+#include "model/fatal_report.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace sig;
@@ -54,6 +58,28 @@ QStringList readRows(const QByteArray &input, bool englishAuto = false)
 TileJob sheetTile(int k, const QString &name)
 {
     return outputJobs(*chooseTileFaces({}).faces, k, name, name).value(0);
+}
+
+// The code and message a fatal error of the model ends the program with.
+struct Ended
+{
+    qint32 code;
+    QString message;
+};
+class ThrowingReport final : public FatalReport
+{
+protected:
+    void end(qint32 code, const QString &message) override { throw Ended{code, message}; }
+};
+Ended endedBy(qint64 index, qint64 count)
+{
+    ThrowingReport report;
+    try {
+        checkItemIndex(index, count, report);
+    } catch (const Ended &ended) {
+        return ended;
+    }
+    return {-1, {}};
 }
 
 } // namespace
@@ -108,6 +134,87 @@ private Q_SLOTS:
         QCOMPARE(record.line, qint64(2));
     }
 
+    // As a field's bytes are capped, so is a record's number of fields: a line of nothing but
+    // commas must not make a list of millions of empty fields.
+    void shouldCapTheFieldsOfARecordAndGoOn_data()
+    {
+        QTest::addColumn<int>("commas");
+        QTest::addColumn<bool>("tooMany");
+        QTest::newRow("a million commas") << 1000000 << true;
+        QTest::newRow("as many fields as allowed") << int(CsvReader::kMaxFields - 1) << false;
+        QTest::newRow("one more") << int(CsvReader::kMaxFields) << true;
+    }
+    void shouldCapTheFieldsOfARecordAndGoOn()
+    {
+        QFETCH(int, commas);
+        QFETCH(bool, tooMany);
+        QBuffer buffer;
+        buffer.setData(QByteArray(commas, ',') + "\nnext\n");
+        buffer.open(QIODevice::ReadOnly);
+        CsvReader reader(buffer);
+        CsvRecord record;
+        QVERIFY(reader.next(record));
+        QCOMPARE(record.tooManyFields, tooMany);
+        QCOMPARE(record.fields.size(), std::min<qsizetype>(commas + 1, CsvReader::kMaxFields));
+        QCOMPARE(record.isBlank(), !tooMany);
+        QVERIFY(reader.next(record));
+        QCOMPARE(record.fields, QList<QByteArray>{"next"});
+        QCOMPARE(record.line, qint64(2));
+    }
+
+    // A field cut at the cap keeps whole characters only, so that a long name of valid UTF-8 stays
+    // valid UTF-8 and is reported as too long, not as bad bytes.
+    void shouldCutAnOversizedFieldAtACharacterBoundary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three-byte characters") << QString(10000, QChar(0x738B));
+        QTest::newRow("four-byte characters after one byte")
+            << QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(5000);
+        QTest::newRow("two-byte characters") << QString(10000, QChar(0xE9));
+    }
+    void shouldCutAnOversizedFieldAtACharacterBoundary()
+    {
+        QFETCH(QString, text);
+        const QByteArray bytes = text.toUtf8();
+        QBuffer buffer;
+        buffer.setData(bytes + ",y\n");
+        buffer.open(QIODevice::ReadOnly);
+        CsvReader reader(buffer);
+        CsvRecord record;
+        QVERIFY(reader.next(record));
+        QVERIFY(record.oversized);
+        const QByteArray field = record.fields.value(0);
+        QVERIFY(field.size() <= CsvReader::kMaxFieldBytes && field.size() > CsvReader::kMaxFieldBytes - 4);
+        QVERIFY(bytes.startsWith(field));
+        // Stateless: an incomplete character at the end is an error, not a wait for more bytes.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(field);
+        QVERIFY2(!decoder.hasError() && decoded.toUtf8() == field, "cut inside a character");
+        QCOMPARE(record.fields.value(1), QByteArray("y"));
+    }
+
+    // The command line's fatal errors are worded in English from their codes, as the model reports
+    // them (with the window's Chinese messages).
+    void shouldWordInternalErrorsInEnglish_data()
+    {
+        QTest::addColumn<qint32>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("out of memory") << qint32(0)
+                                       << QStringLiteral("signature-designer: internal error 0: out of memory");
+        QTest::newRow("an index below 1")
+            << endedBy(0, 6).code
+            << QStringLiteral("signature-designer: internal error 4: a list read below its first item");
+        QTest::newRow("an index beyond the list")
+            << endedBy(7, 6).code
+            << QStringLiteral("signature-designer: internal error 1: a list read beyond its last item");
+    }
+    void shouldWordInternalErrorsInEnglish()
+    {
+        QFETCH(qint32, code);
+        QFETCH(QString, line);
+        QCOMPARE(internalErrorLine(code), line);
+    }
+
     void shouldNumberNameAndCheckRows_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -126,6 +233,14 @@ private Q_SLOTS:
         QTest::newRow("a quote left open and a name too long")
             << QByteArray("a,\"b\n") + QByteArray(1001, 'n') + "\n"
             << false << QStringList{QStringLiteral("1 #0: a quoted field without its closing quote")};
+        QTest::newRow("a field over the cap, of valid UTF-8")
+            << QString(QString(10000, QChar(0x738B)) + QStringLiteral(",W\n王\n")).toUtf8() << false
+            << QStringList{QStringLiteral("1 #0: field 1 is too long (more than 16,384 bytes)"),
+                           QStringLiteral("2 #1 王/ -> 王.bmp")};
+        QTest::newRow("a line of commas") << QByteArray(100000, ',') + "\n王\n"
+                                          << false
+                                          << QStringList{QStringLiteral("1 #0: too many fields (more than 256)"),
+                                                         QStringLiteral("2 #1 王/ -> 王.bmp")};
         QTest::newRow("1,000 characters are allowed, 1,001 are not")
             << QString(QString(1000, QChar(0x738B)) + QStringLiteral("\n") + QString(1001, QChar(0x738B))).toUtf8()
             << false
@@ -227,6 +342,38 @@ private Q_SLOTS:
         QCOMPARE(progressLine(1, 1000000, 1.0), QStringLiteral("1 / 1,000,000 rows, 1 rows/s, 277:46:39 left"));
         QCOMPARE(progressLine(5, -1, 1.0), QStringLiteral("5 rows, 5 rows/s"));
         QCOMPARE(progressLine(10, 10, 1.0), QStringLiteral("10 / 10 rows, 10 rows/s"));
+    }
+
+    // How long a font file says it is, from its own header: more than its bytes when it was cut short.
+    void shouldTellHowLongAFontFileSaysItIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("declared");
+        const auto bigEndian = [](std::initializer_list<quint32> words) {
+            QByteArray bytes;
+            for (const quint32 word : words)
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    bytes.append(char((word >> shift) & 0xFF));
+            return bytes;
+        };
+        QTest::newRow("not a font") << QByteArray("王羲之,Wang Xizhi\n") << qint64(0);
+        QTest::newRow("a TrueType header cut short") << QByteArray("\0\1\0\0\0\1", 6) << qint64(12);
+        // One table (numTables 1 in the high half of the second word), from byte 28, 100 bytes long.
+        QTest::newRow("a TrueType table past the end")
+            << bigEndian({0x00010000, 0x00010000, 0, 0x676C7966, 0, 28, 100}) << qint64(128);
+        QTest::newRow("a collection whose font lies past the end")
+            << bigEndian({0x74746366, 0x00010000, 1, 16}) << qint64(28);
+        QTest::newRow("a WOFF whose table runs past the end")
+            << bigEndian({0x774F4646, 0x00010000, 64, 0x00010000, 0, 0, 0, 0, 0, 0, 0, 0x676C7966, 64, 10, 10, 0})
+            << qint64(74);
+        QTest::newRow("a WOFF2 as long as it says") << bigEndian({0x774F4632, 0x00010000, 12}) << qint64(12);
+        QTest::newRow("a WOFF2 cut short") << bigEndian({0x774F4632, 0x00010000, 5000}) << qint64(5000);
+    }
+    void shouldTellHowLongAFontFileSaysItIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, declared);
+        QCOMPARE(declaredFontFileSize(bytes), declared);
     }
 
     // Runs last: it loads faces into this process for good.

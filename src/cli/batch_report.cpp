@@ -1,5 +1,7 @@
 #include "cli/batch_report.h"
 
+#include "cli/messages.h"
+
 #include <QLocale>
 
 namespace sig {
@@ -43,8 +45,8 @@ QString progressLine(qint64 done, qint64 total, double seconds)
     return line;
 }
 
-BatchReport::BatchReport(QString inputName, std::FILE *stream, bool showProgress)
-    : m_inputName(std::move(inputName))
+BatchReport::BatchReport(const QString &inputName, std::FILE *stream, bool showProgress)
+    : m_inputName(escapedControls(inputName))
     , m_stream(stream)
     , m_showProgress(showProgress)
 {
@@ -56,7 +58,7 @@ void BatchReport::failed(qint64 line, const QString &reason)
     const std::lock_guard lock(m_mutex);
     ++m_failed;
     clearProgress();
-    print(QStringLiteral("%1:%2: %3\n").arg(m_inputName).arg(line).arg(reason));
+    print(QStringLiteral("%1:%2: %3\n").arg(m_inputName).arg(line).arg(escapedControls(reason)));
     showProgress();
 }
 

@@ -16,12 +16,15 @@ QString progressLine(qint64 done, qint64 total, double seconds);
 QString groupedNumber(qint64 number);
 
 // What a batch tells its user on standard error, from any thread: each failed row as it happens,
-// a progress line that rewrites itself (only on a terminal), and the summary at the end.
+// a progress line that rewrites itself (only on a terminal), and the summary at the end. The list's
+// name and the reasons hold what the user gave (file names, names from the list): their control
+// characters are shown escaped.
 class BatchReport
 {
 public:
-    BatchReport(QString inputName, std::FILE *stream, bool showProgress);
+    BatchReport(const QString &inputName, std::FILE *stream, bool showProgress);
 
+    // The rows to come, when they could be counted; without, progress shows no total.
     void setTotal(qint64 total) { m_total = total; }
     void written() { count(m_written); }
     void skipped() { count(m_skipped); }

@@ -1,5 +1,6 @@
 #include "cli/batch_rows.h"
 
+#include "cli/batch_report.h"
 #include "cli/cli_options.h"
 #include "pinyin/pinyin.h"
 
@@ -40,9 +41,10 @@ bool isEnglishColumnName(const QString &field)
     return oneOf(field, {u"english", u"english name", u"英文", u"英文名", u"英文姓名", u"拼音"});
 }
 
-BatchRowReader::BatchRowReader(QIODevice &device, const BatchReaderSettings &settings)
+BatchRowReader::BatchRowReader(QIODevice &device, const BatchReaderSettings &settings, RowCheck check)
     : m_csv(device)
     , m_settings(settings)
+    , m_check(std::move(check))
     , m_namer(settings.format)
 {}
 
@@ -59,6 +61,16 @@ void BatchRowReader::decode(const CsvRecord &record, BatchRow &row) const
         row.error = QStringLiteral("a quoted field without its closing quote");
         return;
     }
+    if (record.tooManyFields) {
+        row.error = QStringLiteral("too many fields (more than %1)").arg(groupedNumber(CsvReader::kMaxFields));
+        return;
+    }
+    if (record.oversized) {
+        row.error = QStringLiteral("field %1 is too long (more than %2 bytes)")
+                        .arg(record.oversizedField)
+                        .arg(groupedNumber(CsvReader::kMaxFieldBytes));
+        return;
+    }
     QString fields[3];
     for (qsizetype i = 0; i < 3 && i < record.fields.size(); ++i) {
         const std::optional<QString> text = decodeUtf8(record.fields[i]);
@@ -68,7 +80,7 @@ void BatchRowReader::decode(const CsvRecord &record, BatchRow &row) const
         }
         fields[i] = *text;
     }
-    if (record.oversized || nameLength(fields[0]) > kMaxNameLength || nameLength(fields[1]) > kMaxNameLength) {
+    if (nameLength(fields[0]) > kMaxNameLength || nameLength(fields[1]) > kMaxNameLength) {
         row.error = QStringLiteral("a name longer than 1,000 characters");
         return;
     }
@@ -77,6 +89,8 @@ void BatchRowReader::decode(const CsvRecord &record, BatchRow &row) const
     if (row.english.isEmpty() && m_settings.englishAuto)
         row.english = proposeRomanisedName(row.chinese, NameOrder::SurnameFirst);
     row.output.fileName = fields[2]; // named by the reader, in row order
+    if (m_check)
+        row.error = m_check(row.chinese, row.english);
 }
 
 bool BatchRowReader::next(BatchRow &row)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sig {
 
 // One row of a batch, read and named.
@@ -18,6 +20,10 @@ struct BatchRow
     QString error; // why the row cannot be drawn; empty for a good row
 };
 
+// Why a row's names cannot be drawn as asked (a face chosen with --face lacks one of their
+// characters); empty when they can.
+using RowCheck = std::function<QString(const QString &chinese, const QString &english)>;
+
 // The CSV's columns: the Chinese name, the romanised name, optionally the file name.
 struct BatchReaderSettings
 {
@@ -26,12 +32,15 @@ struct BatchReaderSettings
 };
 
 // Reads rows from a CSV stream: blank lines are passed over, a first row that names the columns
-// (chinese, english ...) is taken as a header, each field must be UTF-8 and each name at most
-// 1,000 characters. A bad row is still returned, with its error, and still counts for --shard.
+// (chinese, english ...) is taken as a header, a row has at most CsvReader::kMaxFields fields of at
+// most CsvReader::kMaxFieldBytes each, each field must be UTF-8 and each name at most 1,000
+// characters. A bad row is still returned, with its error, and still counts for --shard.
 class BatchRowReader
 {
 public:
-    BatchRowReader(QIODevice &device, const BatchReaderSettings &settings);
+    // `check`, when given, is asked about each row whose fields are good, with its names as they
+    // will be drawn; what it says becomes the row's error.
+    BatchRowReader(QIODevice &device, const BatchReaderSettings &settings, RowCheck check = {});
 
     bool next(BatchRow &row);
     QString errorString() const { return m_csv.errorString(); }
@@ -42,6 +51,7 @@ private:
 
     CsvReader m_csv;
     BatchReaderSettings m_settings;
+    RowCheck m_check;
     OutputNamer m_namer;
     qint64 m_number = 0;
     bool m_first = true;

@@ -1,9 +1,11 @@
 #include "cli/batch_run.h"
 
+#include "cli/batch_input.h"
 #include "cli/batch_report.h"
 #include "cli/batch_rows.h"
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
+#include "cli/messages.h"
 #include "cli/write_failure_text.h"
 #include "export/image_export.h"
 #include "export/file_writer.h"
@@ -47,27 +49,6 @@ void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport 
         report.written();
     else
         report.failed(task.line, QStringLiteral("cannot write %1: %2").arg(task.path, describeWriteFailureInEnglish(outcome)));
-}
-
-bool openInput(QFile &input, const QString &name)
-{
-    if (name == QLatin1String("-"))
-        return input.open(stdin, QIODevice::ReadOnly);
-    input.setFileName(name);
-    return input.open(QIODevice::ReadOnly);
-}
-
-// The rows of the shard, for the progress line; -1 when the input cannot be read twice.
-qint64 countRows(const CliOptions &options)
-{
-    QFile input;
-    if (options.batch == QLatin1String("-") || !openInput(input, options.batch))
-        return -1;
-    BatchRowReader reader(input, {options.exportOptions.format, false});
-    qint64 rows = 0;
-    for (BatchRow row; reader.next(row);)
-        rows += options.shard.takes(row.number) ? 1 : 0;
-    return rows;
 }
 
 QString prepareFolder(const QString &folder)
@@ -123,28 +104,27 @@ QHash<QString, QStringList> leftoverTemporaryFiles(const QString &folder)
     return found;
 }
 
-int runBatch(const CliOptions &options, const TileSet &faces)
+int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &check)
 {
-    QFile input;
-    if (!openInput(input, options.batch)) {
-        std::fprintf(stderr, "signature-designer: cannot read %s: %s\n", qPrintable(options.batch),
-                     qPrintable(input.errorString()));
+    BatchInput input;
+    if (const QString problem = input.openList(options.batch); !problem.isEmpty()) {
+        printError(QStringLiteral("cannot read %1: %2").arg(options.batch, problem));
         return 1;
     }
     if (const QString problem = prepareFolder(options.outputDir); !problem.isEmpty()) {
-        std::fprintf(stderr, "signature-designer: %s\n", qPrintable(problem));
+        printError(problem);
         return 1;
     }
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     BatchReport report(options.batch == QLatin1String("-") ? QStringLiteral("<stdin>") : options.batch, stderr,
                        terminal);
     if (terminal)
-        report.setTotal(countRows(options));
+        report.setTotal(input.countShardRows(options.shard, options.exportOptions.format));
     BoundedQueue<BatchTask> rows(std::size_t(options.jobs) * 2);
     QueueThreads<BatchTask> drawers(
         options.jobs, rows, [&](BatchTask &task) { drawAndWrite(task, options, report); }, kRowsPerThread);
     Feeder feeder{options, faces, report, rows, leftoverTemporaryFiles(options.outputDir)};
-    BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto});
+    BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto}, check);
     for (BatchRow row; reader.next(row);) {
         if (options.shard.takes(row.number))
             feeder.take(row);

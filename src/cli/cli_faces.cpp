@@ -1,5 +1,6 @@
 #include "cli/cli_faces.h"
 
+#include "cli/messages.h"
 #include "fonts/face_catalogue.h"
 #include "fonts/font_record.h"
 #include "render/tile_canvas.h"
@@ -53,9 +54,10 @@ bool provideBundled(const QString &family, const QStringList &bundled, QStringLi
 class InternalFault final : public FatalReport
 {
 protected:
-    void end(qint32 code, const QString &message) override
+    void end(qint32 code, const QString &) override
     {
-        std::fprintf(stderr, "signature-designer: internal error %d: %s\n", int(code), qUtf8Printable(message));
+        const QByteArray line = (internalErrorLine(code) + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
         std::fflush(nullptr);
         std::_Exit(1);
     }
@@ -108,24 +110,49 @@ private:
 
 } // namespace
 
+QString internalErrorLine(qint32 code)
+{
+    QString what;
+    switch (code) {
+    case 0: what = QStringLiteral("out of memory"); break;
+    case 1: what = QStringLiteral("a list read beyond its last item"); break;
+    case 4: what = QStringLiteral("a list read below its first item"); break;
+    default: what = QStringLiteral("a fault of this program"); break;
+    }
+    return QStringLiteral("signature-designer: internal error %1: %2").arg(code).arg(what);
+}
+
 TileFaces chooseTileFaces(const QList<FaceOption> &choices)
 {
-    TileFaces result{std::make_unique<TileSet>(internalFault()), {}};
+    TileFaces result{std::make_unique<TileSet>(internalFault()), {}, {}};
     TileSet &tiles = *result.faces;
     tiles.copyDefaultLists();
+    installFaceSubstitutions(); // a requested face (方正小篆体) is a family through its substitutes
+    const QStringList bundled = bundledFontFiles();
+    QStringList loaded;
+    const FamilyProvider provide = [&](const QString &family) { return provideBundled(family, bundled, loaded); };
     for (const FaceOption &choice : choices) {
-        if (!QFileInfo(choice.familyOrFile).isFile()) {
-            tiles.chooseFace(choice.tile, {choice.familyOrFile, {}});
+        const QString &value = choice.familyOrFile;
+        if (!namesAFontFile(value)) {
+            if (!installedFamilyFor(value, provide)) {
+                result.error = QStringLiteral("no font family \u201c%1\u201d is installed").arg(value);
+                return result;
+            }
+            tiles.chooseFace(choice.tile, {value, {}});
+            result.check.add(choice.tile, value, {});
             continue;
         }
-        const int id = QFontDatabase::addApplicationFont(choice.familyOrFile);
+        const FontFileBytes file = readFontFileBytes(value);
+        const int id = file.error.isEmpty() ? QFontDatabase::addApplicationFont(value) : -1;
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            result.error = QStringLiteral("%1 is not a font file that can be read").arg(choice.familyOrFile);
+            result.error =
+                file.error.isEmpty() ? QStringLiteral("%1 is not a font file that can be read").arg(value) : file.error;
             return result;
         }
-        tiles.chooseFace(choice.tile, {families.first(), choice.familyOrFile});
-        userFontFiles().append(choice.familyOrFile);
+        tiles.chooseFace(choice.tile, {families.first(), value});
+        userFontFiles().append(value);
+        result.check.add(choice.tile, families.first(), file.bytes);
     }
     return result;
 }
@@ -162,9 +189,25 @@ void resetToWindowFaces()
 {
     QFontDatabase::removeAllApplicationFonts();
     forgetInstalledFamilies();
-    installTileFaces();
+    loadTileFaces();
     for (const QString &file : userFontFiles())
         QFontDatabase::addApplicationFont(file);
+}
+
+void loadWindowFaces()
+{
+    loadTileFaces();
+    reportMissingBundledFiles();
+}
+
+void reportMissingBundledFiles()
+{
+    const QStringList &missing = missingBundledFiles();
+    if (missing.isEmpty())
+        return;
+    printError(QStringLiteral("the bundled font files %1 are missing (looked for in %2); the tiles that use "
+                              "them are drawn in other fonts")
+                   .arg(missing.join(QStringLiteral(", ")), bundledFontFolders().join(QStringLiteral(", "))));
 }
 
 bool drawnWithoutFallback(const TileJob &job, bool inverted, double scale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli_options.h"
+#include "cli/face_checks.h"
 #include "model/tile_set.h"
 #include "render/tile_renderer.h"
 
@@ -13,14 +14,22 @@
 namespace sig {
 
 // The command line's own tile set: the window's six tiles with their requested faces, each replaced by
-// a --face choice. A choice naming an existing file loads that file and takes its family; `error`
-// says which could not be loaded. Only read once made, so drawing threads may share it.
+// a --face choice. A choice naming a font file loads that file and takes its family; any other must be
+// a family the tile can be drawn in. `error` (a usage error) says which choice cannot be a font: a
+// missing file or family, a folder, a FIFO, a device, an empty, truncated or unreadable file. `check`
+// then tells, name by name, whether the chosen faces can draw it. `faces` is only read once made, so
+// drawing threads may share it; `check` stays on the thread that made it.
 struct TileFaces
 {
     std::unique_ptr<TileSet> faces;
     QString error;
+    ChosenFaceCheck check;
 };
 TileFaces chooseTileFaces(const QList<FaceOption> &choices);
+
+// The line the command line ends with when the model reports a fatal error (a list read out of range,
+// memory exhausted), worded in English from its code: the model's message is the window's, in Chinese.
+QString internalErrorLine(qint32 code);
 
 // The tiles of one output: the sheet (tile 0) or one tile, for the names given.
 QList<TileJob> outputJobs(const TileSet &faces, int tile, const QString &chinese, const QString &english);
@@ -35,6 +44,12 @@ bool installFacesFor(const QList<TileJob> &jobs);
 // files chosen with --face. Where a character falls back to another font, which one depends on the
 // fonts loaded and their order, so a tile with such a character is drawn only after this.
 void resetToWindowFaces();
+// Loads the bundled files and the substitutions as the window does, and says which bundled files
+// are missing (reportMissingBundledFiles).
+void loadWindowFaces();
+// After the faces were loaded as the window loads them: names the bundled files that were missing on
+// standard error, in English, once a run. Nothing when none was, or when they were never all loaded.
+void reportMissingBundledFiles();
 
 // Whether every character of the tile is drawn from the face the tile asks for (or its chosen
 // substitute), so that no other installed font can change its pixels. Looks at the tile's faces

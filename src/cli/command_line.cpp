@@ -3,15 +3,18 @@
 #include "cli/batch_run.h"
 #include "cli/cli_faces.h"
 #include "cli/cli_options.h"
+#include "cli/messages.h"
 #include "cli/single_output.h"
-#include "fonts/face_catalogue.h"
 #include "model/tile_set.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sig {
 
@@ -36,17 +39,46 @@ bool decodeArguments(int argc, char **argv, QStringList &arguments)
 }
 
 // The command line's standard error carries its own lines only: the toolkit's notes (a missing
-// runtime folder, say) would read as the program's.
+// runtime folder, say) would read as the program's. What it does say may name a file the user gave.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        print(stderr, message + QLatin1Char('\n'));
+        print(stderr, escapedControls(message) + QLatin1Char('\n'));
 }
 
 int usageError(const QString &message)
 {
-    print(stderr, QStringLiteral("signature-designer: %1\n").arg(message) + cliUsageText());
+    printError(message);
+    print(stderr, cliUsageText());
     return 2;
+}
+
+// The standard streams the program was started without. Each closed one gets /dev/null in its place
+// at once, before anything else is opened: the next file opened would otherwise take its number, and
+// a batch reading "-" would read whatever that file holds (a font file), or a picture written to "-"
+// go into it.
+struct ClosedStreams
+{
+    bool input = false;
+    bool output = false;
+};
+
+ClosedStreams claimClosedStreams()
+{
+    ClosedStreams closed;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number, which is this one, as the streams are looked at in order.
+        const int null = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != stream) {
+            ::dup2(null, stream);
+            ::close(null);
+        }
+        closed.input = closed.input || stream == STDIN_FILENO;
+        closed.output = closed.output || stream == STDOUT_FILENO;
+    }
+    return closed;
 }
 
 int showHelpOrVersion(CliAction action, int argc, char **argv)
@@ -59,21 +91,40 @@ int showHelpOrVersion(CliAction action, int argc, char **argv)
     return 0;
 }
 
-int run(const CliOptions &options)
+int runBatchOf(const CliOptions &options)
 {
-    if (!options.batch.isEmpty()) {
-        installTileFaces(); // a batch draws every face: loaded as the window loads them
-        const TileFaces faces = chooseTileFaces(options.faces);
-        return faces.error.isEmpty() ? runBatch(options, *faces.faces) : usageError(faces.error);
-    }
+    loadWindowFaces(); // a batch draws every face: loaded as the window loads them
     const TileFaces faces = chooseTileFaces(options.faces);
-    return faces.error.isEmpty() ? runSingleOutput(options, *faces.faces) : usageError(faces.error);
+    if (!faces.error.isEmpty())
+        return usageError(faces.error);
+    // On this thread, which reads the rows: the check's fonts belong to it.
+    const RowCheck check = [&](const QString &chinese, const QString &english) {
+        return faces.check.problem(*faces.faces, options.tile, chinese, english);
+    };
+    return runBatch(options, *faces.faces, check);
+}
+
+int run(const CliOptions &options, ClosedStreams closed)
+{
+    if (options.batch == QLatin1String("-") && closed.input) {
+        printError(QStringLiteral("cannot read standard input: it is closed"));
+        return 1;
+    }
+    if (options.output == QLatin1String("-") && closed.output) {
+        printError(QStringLiteral("cannot write to standard output: it is closed"));
+        return 1;
+    }
+    if (!options.batch.isEmpty())
+        return runBatchOf(options);
+    const TileFaces faces = chooseTileFaces(options.faces);
+    return faces.error.isEmpty() ? runSingleOutput(options, faces) : usageError(faces.error);
 }
 
 } // namespace
 
 int runCommandLine(int argc, char **argv)
 {
+    const ClosedStreams closed = claimClosedStreams();
     QStringList arguments;
     if (!decodeArguments(argc, argv, arguments))
         return usageError(QStringLiteral("an argument is not valid UTF-8"));
@@ -88,7 +139,7 @@ int runCommandLine(int argc, char **argv)
     int applicationArgc = 1; // every argument is read above; the toolkit takes none of them
     QGuiApplication application(applicationArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("signature-designer"));
-    return run(parsed.options);
+    return run(parsed.options, closed);
 }
 
 } // namespace sig

@@ -15,6 +15,21 @@ bool isBlankByte(char c)
     return c == ' ' || c == '\t';
 }
 
+// Takes off the end of `field` a UTF-8 character that the cap cut short, so that a long field of
+// valid text stays valid text (and is reported as too long, not as bad UTF-8).
+void dropCutCharacter(QByteArray &field)
+{
+    qsizetype start = field.size() - 1;
+    while (start >= 0 && field.size() - start < 4 && (static_cast<uchar>(field[start]) & 0xC0) == 0x80)
+        --start;
+    if (start < 0)
+        return;
+    const uchar lead = static_cast<uchar>(field[start]);
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (field.size() - start < length)
+        field.truncate(start);
+}
+
 } // namespace
 
 bool CsvRecord::isBlank() const
@@ -25,7 +40,7 @@ bool CsvRecord::isBlank() const
                 return false;
         }
     }
-    return !unterminated && !oversized;
+    return !unterminated && !oversized && !tooManyFields;
 }
 
 CsvReader::CsvReader(QIODevice &device)
@@ -73,10 +88,28 @@ int CsvReader::take()
 
 void CsvReader::append(QByteArray &field, CsvRecord &record, char c)
 {
-    if (field.size() < kMaxFieldBytes)
+    if (m_fieldCut)
+        return;
+    if (field.size() < kMaxFieldBytes) {
         field.append(c);
+        return;
+    }
+    m_fieldCut = true;
+    dropCutCharacter(field);
+    if (!record.oversized)
+        record.oversizedField = record.fields.size() + 1;
+    record.oversized = true;
+}
+
+// A field is complete: kept while the record has room for it.
+void CsvReader::endField(QByteArray &field, CsvRecord &record)
+{
+    if (record.fields.size() < kMaxFields)
+        record.fields.append(field);
     else
-        record.oversized = true;
+        record.tooManyFields = true;
+    field.clear();
+    m_fieldCut = false;
 }
 
 // After the opening quote: up to the closing one, a doubled quote standing for one.
@@ -107,6 +140,7 @@ bool CsvReader::next(CsvRecord &record)
         return false;
     QByteArray field;
     bool fieldStart = true;
+    m_fieldCut = false;
     for (;;) {
         const int c = take();
         if (c < 0 || c == '\n' || c == '\r') {
@@ -114,12 +148,11 @@ bool CsvReader::next(CsvRecord &record)
                 take();
             if (c >= 0)
                 ++m_line;
-            record.fields.append(field);
+            endField(field, record);
             return true;
         }
         if (c == ',') {
-            record.fields.append(field);
-            field.clear();
+            endField(field, record);
             fieldStart = true;
             continue;
         }

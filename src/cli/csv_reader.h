@@ -15,7 +15,9 @@ struct CsvRecord
     QList<QByteArray> fields;
     bool unterminated = false; // a quoted field ran to the end of the file
     bool oversized = false;    // a field was longer than kMaxFieldBytes; its bytes were dropped
-    bool isBlank() const;      // an empty line, or separators and blanks only
+    qsizetype oversizedField = 0; // the first such field, from 1
+    bool tooManyFields = false;   // the record had more than kMaxFields fields; the others were dropped
+    bool isBlank() const;         // an empty line, or separators and blanks only
 };
 
 // Reads records as RFC 4180 has them, from a stream, one at a time, so that the file's size never
@@ -26,7 +28,11 @@ struct CsvRecord
 class CsvReader
 {
 public:
+    // Caps on one record, so that a hostile line costs no more memory than these allow: a field is cut
+    // at its last whole UTF-8 character within kMaxFieldBytes, and fields after kMaxFields are dropped
+    // (a line of ten million commas would otherwise be ten million empty fields).
     static constexpr qsizetype kMaxFieldBytes = 16 * 1024;
+    static constexpr qsizetype kMaxFields = 256;
 
     explicit CsvReader(QIODevice &device);
 
@@ -41,6 +47,7 @@ private:
     bool fill();
     void append(QByteArray &field, CsvRecord &record, char c);
     void readQuoted(QByteArray &field, CsvRecord &record);
+    void endField(QByteArray &field, CsvRecord &record);
 
     QIODevice &m_device;
     QByteArray m_buffer;
@@ -48,6 +55,7 @@ private:
     qint64 m_line = 1;
     bool m_started = false;
     bool m_ended = false;
+    bool m_fieldCut = false; // the field being read reached kMaxFieldBytes
     QString m_error;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/single_output.h"
 
 #include "cli/cli_faces.h"
+#include "cli/messages.h"
 #include "cli/write_failure_text.h"
 #include "export/file_writer.h"
 #include "pinyin/pinyin.h"
@@ -26,12 +27,16 @@ bool drawnWithoutFallback(const QList<TileJob> &jobs, const ExportOptions &optio
     });
 }
 
+QString englishName(const CliOptions &options)
+{
+    return options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
+}
+
 } // namespace
 
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 {
-    const QString english =
-        options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
+    const QString english = englishName(options);
     const QList<TileJob> jobs = outputJobs(faces, options.tile, options.chinese, english);
     // Only the faces drawn in are loaded. Where a character falls back to another font, which one
     // depends on every font loaded, so then they are loaded as the window loads them.
@@ -40,24 +45,29 @@ QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
     return exportBytes(jobs, options.inverted, options.exportOptions);
 }
 
-int runSingleOutput(const CliOptions &options, const TileSet &faces)
+int runSingleOutput(const CliOptions &options, const TileFaces &faces)
 {
-    const QByteArray bytes = singleOutputBytes(options, faces);
+    if (const QString problem = faces.check.problem(*faces.faces, options.tile, options.chinese, englishName(options));
+        !problem.isEmpty()) {
+        printError(problem);
+        return 1;
+    }
+    const QByteArray bytes = singleOutputBytes(options, *faces.faces);
+    reportMissingBundledFiles();
     if (bytes.isEmpty()) {
-        std::fprintf(stderr, "signature-designer: the picture could not be encoded\n");
+        printError(QStringLiteral("the picture could not be encoded"));
         return 1;
     }
     if (options.output == QLatin1String("-")) {
         if (writeToStandardOutput(bytes))
             return 0;
-        std::fprintf(stderr, "signature-designer: cannot write to standard output\n");
+        printError(QStringLiteral("cannot write to standard output"));
         return 1;
     }
     const WriteOutcome outcome = WriteToFile(options.output, bytes);
     if (outcome.written)
         return 0;
-    std::fprintf(stderr, "signature-designer: cannot write %s: %s\n", qPrintable(options.output),
-                 qPrintable(describeWriteFailureInEnglish(outcome)));
+    printError(QStringLiteral("cannot write %1: %2").arg(options.output, describeWriteFailureInEnglish(outcome)));
     return 1;
 }
 

@@ -8,11 +8,13 @@
 namespace sig {
 
 class TileSet;
+struct TileFaces;
 
 // The bytes of one output (the sheet or a tile) for the command line's names and choices.
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces);
 
-// Writes one output to options.output (standard output for "-"); the exit status.
-int runSingleOutput(const CliOptions &options, const TileSet &faces);
+// Writes one output to options.output (standard output for "-"); the exit status. A face chosen with
+// --face that cannot draw the name its tile shows is a failure: nothing is written.
+int runSingleOutput(const CliOptions &options, const TileFaces &faces);
 
 } // namespace sig

@@ -53,4 +53,9 @@ QString describeWriteFailureInEnglish(const WriteOutcome &outcome)
     return {};
 }
 
+QString systemErrorInEnglish(int error)
+{
+    return systemError(error);
+}
+
 } // namespace sig

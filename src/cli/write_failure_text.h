@@ -11,4 +11,8 @@ namespace sig {
 // Empty for a written file. It follows "cannot write FILE: ", so it does not repeat that.
 QString describeWriteFailureInEnglish(const WriteOutcome &outcome);
 
+// The system's text for an errno as the C locale words it ("No such file or directory"), for the
+// command line's other messages: a locale's translation would put Chinese inside an English line.
+QString systemErrorInEnglish(int error);
+
 } // namespace sig

@@ -134,8 +134,19 @@ void installFaceSubstitutions()
 
 int installTileFaces()
 {
-    const QStringList folders = fontFolders();
-    const QDir dir = bundledFolder(folders);
+    const int loaded = loadTileFaces();
+    reportMissingFiles(missingFiles(), fontFolders());
+    return loaded;
+}
+
+QStringList bundledFontFolders()
+{
+    return fontFolders();
+}
+
+int loadTileFaces()
+{
+    const QDir dir = bundledFolder(fontFolders());
     int loaded = 0;
     QStringList missing;
     for (const BundledFace &bundled : bundledFaces()) {
@@ -147,7 +158,6 @@ int installTileFaces()
     }
     installFaceSubstitutions();
     missingFiles() = missing;
-    reportMissingFiles(missing, folders);
     return loaded;
 }
 

@@ -38,8 +38,13 @@ void installFaceSubstitutions();
 // the substitution table. Files that are missing are named once on standard error. Returns how many
 // font files were loaded.
 int installTileFaces();
-// The bundled files that the last installTileFaces could not load. Like the font registrations it
-// mirrors, this is one per process.
+// installTileFaces without its note on standard error, for a caller that words missingBundledFiles()
+// in its own language (the command line speaks English), naming bundledFontFolders().
+int loadTileFaces();
+// The folders the bundled font files are looked for in, in order.
+QStringList bundledFontFolders();
+// The bundled files that the last installTileFaces (or loadTileFaces) could not load. Like the font
+// registrations it mirrors, this is one per process.
 const QStringList &missingBundledFiles();
 
 // "requested → drawn with" when a substitute drew the text, else just the requested face; when the
