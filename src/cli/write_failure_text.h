@@ -11,4 +11,7 @@ namespace sig {
 // Empty for a written file. It follows "cannot write FILE: ", so it does not repeat that.
 QString describeWriteFailureInEnglish(const WriteOutcome &outcome);
 
+// The system's text for an errno, as the C locale words it.
+QString systemErrorInEnglish(int error);
+
 } // namespace sig
