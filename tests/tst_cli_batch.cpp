@@ -5,6 +5,7 @@
 #include "export/image_export.h"
 #include "export_fixture.h"
 #include "render/tile_renderer.h"
+#include "write_probe.h"
 
 #include "app/globals.h"
 
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,6 +92,35 @@ QHash<QString, QByteArray> contents(const QString &folder)
     for (const QString &name : filesIn(folder))
         files.insert(name, fileBytes(QDir(folder).filePath(name)));
     return files;
+}
+
+// The environment runCli gives the program: no display, which the command line must not use.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+// Runs the program as runCli does, in a process that may write files of at most `limit` bytes: the
+// write that crosses it ends the process with SIGXFSZ, as a kill part-way through a write would.
+// True when it ended so.
+bool killedAtFileSize(const QStringList &arguments, const QString &folder, rlim_t limit)
+{
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    program.setProcessEnvironment(withoutDisplay());
+    program.setChildProcessModifier([limit] {
+        const rlimit fileSize{limit, limit};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    program.start(QStringLiteral(SIGNATURE_PROGRAM), arguments);
+    return program.waitForFinished(240000) && program.exitStatus() == QProcess::CrashExit;
 }
 
 } // namespace
@@ -229,16 +262,177 @@ private Q_SLOTS:
         QVERIFY(after.filter(QRegularExpression(QStringLiteral("\\.bmp$"))).size() == 2000);
     }
 
-    void shouldRemoveWhatAKilledWriteLeftForItsOwnNamesOnly()
+    // A batch killed part-way through a write leaves a temporary file; the next batch in the folder
+    // removes it, whatever the length of the name it was for (a name cut to fit was once missed).
+    void shouldRemoveWhatABatchKilledPartWayLeft_data()
+    {
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a short name") << QStringLiteral("王羲之") << QStringLiteral("killed-short");
+        QTest::newRow("a name of 200 bytes, the longest a row gets")
+            << QStringLiteral("ab") + QString(66, QChar(0x738B)) << QStringLiteral("killed-long");
+    }
+    void shouldRemoveWhatABatchKilledPartWayLeft()
+    {
+        QFETCH(QString, chinese);
+        QFETCH(QString, folder);
+        const QString out = path(folder);
+        writeFile(path(QStringLiteral("one.csv")), (chinese + QStringLiteral(",Wang Xizhi\n")).toUtf8());
+        const QStringList arguments = batchArguments(QStringLiteral("one.csv"), out);
+        QVERIFY(killedAtFileSize(arguments, m_folder.path(), 100000));
+        const QString output = chinese + QStringLiteral(".bmp");
+        QCOMPARE(filesIn(out).size(), 1); // what the killed write left
+        QVERIFY(!filesIn(out).contains(output));
+
+        const CliRun again = runCli(arguments, m_folder.path());
+        QCOMPARE(again.err, QStringLiteral("1 written, 0 failed, 0 skipped\n"));
+        QCOMPARE(filesIn(out), QStringList{output});
+        QVERIFY(fileBytes(QDir(out).filePath(output)) == expectedSheet(chinese, QStringLiteral("Wang Xizhi")));
+    }
+
+    // Only the writer's own temporary files are removed, and only once their writer is gone: files of
+    // the user's named like them stay, and so does what a writer still at work is writing.
+    void shouldRemoveOnlyWhatWritersThatAreGoneLeft()
     {
         const QString out = path(QStringLiteral("leftovers"));
         QVERIFY(QDir().mkpath(out));
-        for (const char *name : {".王羲之.bmp.1ab2cd", ".李白.bmp.x9y8z", ".其他.bmp.1ab2cd", ".notes.txt.1ab2cd"})
-            writeFile(QDir(out).filePath(QString::fromUtf8(name)), "half a file");
+        const QStringList usersFiles{QStringLiteral(".王羲之.bmp.1ab2cd"), QStringLiteral(".王羲之.bmp.notes"),
+                                     QStringLiteral(".李白.bmp.bak")};
+        for (const QString &name : usersFiles)
+            writeFile(QDir(out).filePath(name), "the user's own file");
+        QVERIFY(killedWriting(QDir(out).filePath(QStringLiteral("李白.bmp")), 200000, 100000));
+        const QStringList beforeTheLiveOne = filesIn(out);
+        QCOMPARE(beforeTheLiveOne.size(), usersFiles.size() + 1);
+        QProcess live;
+        QVERIFY(stoppedWriting(live, QDir(out).filePath(QStringLiteral("王羲之.bmp")), 200000, 100000));
+        QStringList livesFile = filesIn(out);
+        for (const QString &name : beforeTheLiveOne)
+            livesFile.removeOne(name);
+        QCOMPARE(livesFile.size(), 1);
+
         writeFile(path(QStringLiteral("two.csv")), "王羲之,Wang Xizhi\n李白,Li Bai\n");
-        QCOMPARE(runCli(batchArguments(QStringLiteral("two.csv"), out), m_folder.path()).status, 0);
-        QCOMPARE(filesIn(out), (QStringList{QStringLiteral(".notes.txt.1ab2cd"), QStringLiteral(".其他.bmp.1ab2cd"),
-                                            QStringLiteral("李白.bmp"), QStringLiteral("王羲之.bmp")}));
+        const QStringList arguments = batchArguments(QStringLiteral("two.csv"), out);
+        CliRun run = runCli(arguments, m_folder.path());
+        QCOMPARE(run.err, QStringLiteral("2 written, 0 failed, 0 skipped\n"));
+        QStringList expected =
+            usersFiles + livesFile + QStringList{QStringLiteral("李白.bmp"), QStringLiteral("王羲之.bmp")};
+        expected.sort();
+        QCOMPARE(filesIn(out), expected);
+
+        live.kill();
+        QVERIFY(live.waitForFinished());
+        run = runCli(arguments, m_folder.path());
+        QCOMPARE(run.err, QStringLiteral("0 written, 0 failed, 2 skipped\n"));
+        expected.removeOne(livesFile.constFirst());
+        QCOMPARE(filesIn(out), expected);
+    }
+
+    // A file with a second hard link is rewritten in place; a batch killed part-way through that
+    // leaves it half new, half old. The next batch in the folder puts the old bytes back.
+    void shouldPutBackAFileAKilledBatchLeftHalfRewritten()
+    {
+        const QString out = path(QStringLiteral("linked"));
+        QVERIFY(QDir().mkpath(out));
+        const QString file = QDir(out).filePath(QStringLiteral("王羲之.bmp"));
+        const QString otherLink = path(QStringLiteral("linked-elsewhere.bmp"));
+        const QByteArray old = QByteArray("an older picture the user wants to keep\n").repeated(100);
+        writeFile(file, old);
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(otherLink).constData()) == 0);
+        writeFile(path(QStringLiteral("linked.csv")), "王羲之,Wang Xizhi\n");
+        const QStringList arguments = batchArguments(QStringLiteral("linked.csv"), out);
+        QVERIFY(killedAtFileSize(arguments + QStringList{QStringLiteral("--overwrite")}, m_folder.path(), 100000));
+        QCOMPARE(fileBytes(file).size(), qsizetype(100000)); // killed in the middle of the rewrite
+
+        const CliRun again = runCli(arguments, m_folder.path());
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.errLines().size(), 2);
+        QVERIFY2(again.errLines().constFirst().contains(QStringLiteral("put back")) &&
+                     again.errLines().constFirst().contains(file),
+                 qPrintable(again.err));
+        QCOMPARE(again.errLines().constLast(), QStringLiteral("0 written, 0 failed, 1 skipped"));
+        QVERIFY(fileBytes(file) == old);
+        QVERIFY(fileBytes(otherLink) == old);
+        QCOMPARE(filesIn(out), QStringList{QStringLiteral("王羲之.bmp")});
+    }
+
+    // Without --overwrite nothing at an output's name is replaced, whenever it appeared, and a
+    // symbolic link there is something there: it is neither followed nor replaced.
+    void shouldNeitherReplaceUnaskedNorWriteThroughALink()
+    {
+        const QString out = path(QStringLiteral("links"));
+        const QString outside = path(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(outside));
+        // b.bmp leads to a.bmp, which the row before it writes; c.bmp leads out of the folder.
+        QVERIFY(QFile::link(QStringLiteral("a.bmp"), QDir(out).filePath(QStringLiteral("b.bmp"))));
+        QVERIFY(QFile::link(QStringLiteral("../outside/c.bmp"), QDir(out).filePath(QStringLiteral("c.bmp"))));
+        writeFile(path(QStringLiteral("links.csv")), "a,A\nb,B\nc,C\n");
+
+        const CliRun run =
+            runCli(batchArguments(QStringLiteral("links.csv"), out, {QStringLiteral("--jobs"), QStringLiteral("1")}),
+                   m_folder.path());
+        QCOMPARE(run.err, QStringLiteral("1 written, 0 failed, 2 skipped\n"));
+        QCOMPARE(run.status, 0);
+        QVERIFY(fileBytes(QDir(out).filePath(QStringLiteral("a.bmp"))) ==
+                expectedSheet(QStringLiteral("a"), QStringLiteral("A")));
+        QCOMPARE(QFileInfo(QDir(out).filePath(QStringLiteral("b.bmp"))).symLinkTarget(),
+                 QDir(out).filePath(QStringLiteral("a.bmp")));
+        QVERIFY(QFileInfo(QDir(out).filePath(QStringLiteral("c.bmp"))).isSymLink());
+        QVERIFY(filesIn(outside).isEmpty());
+    }
+
+    // Two batches writing the same names into one folder at once: whichever way their checks and
+    // writes interleave, each file is written by one of them and skipped by the other.
+    void shouldWriteEachFileOnceWhenTwoBatchesRunAtOnce()
+    {
+        writeFile(path(QStringLiteral("race.csv")), manyRows(300, 300));
+        const QStringList arguments =
+            batchArguments(QStringLiteral("race.csv"), QStringLiteral("race"), {QStringLiteral("--jobs"), QStringLiteral("2")});
+        QProcess batches[2];
+        for (QProcess &batch : batches) {
+            batch.setWorkingDirectory(m_folder.path());
+            batch.setProcessEnvironment(withoutDisplay());
+            batch.start(QStringLiteral(SIGNATURE_PROGRAM), arguments);
+        }
+        qint64 written = 0, skipped = 0;
+        const QRegularExpression summary(QStringLiteral("^(\\d+) written, 0 failed, (\\d+) skipped$"));
+        for (QProcess &batch : batches) {
+            QVERIFY(batch.waitForFinished(240000));
+            const QString err = QString::fromUtf8(batch.readAllStandardError()).trimmed();
+            const QRegularExpressionMatch counts = summary.match(err);
+            QVERIFY2(counts.hasMatch() && batch.exitCode() == 0, qPrintable(err));
+            written += counts.captured(1).toLongLong();
+            skipped += counts.captured(2).toLongLong();
+        }
+        QCOMPARE(written, qint64(300));
+        QCOMPARE(skipped, qint64(300));
+        QCOMPARE(filesIn(path(QStringLiteral("race"))).size(), 300);
+    }
+
+    // A folder named like an output is no file that could be skipped: the row fails, with or
+    // without --overwrite.
+    void shouldFailARowWhoseNameAFolderHas_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("without --overwrite") << false;
+        QTest::newRow("with --overwrite") << true;
+    }
+    void shouldFailARowWhoseNameAFolderHas()
+    {
+        QFETCH(bool, overwrite);
+        const QString out = QStringLiteral("folder-out");
+        QVERIFY(QDir().mkpath(path(out + QStringLiteral("/王羲之.bmp"))));
+        writeFile(path(QStringLiteral("folder.csv")), "王羲之,Wang Xizhi\n");
+        const CliRun run =
+            runCli(batchArguments(QStringLiteral("folder.csv"), out,
+                                  overwrite ? QStringList{QStringLiteral("--overwrite")} : QStringList()),
+                   m_folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines().size(), 2);
+        QVERIFY2(run.errLines().constFirst().startsWith(
+                     QStringLiteral("folder.csv:1: cannot write folder-out/王羲之.bmp: ")),
+                 qPrintable(run.err));
+        QCOMPARE(run.errLines().constLast(), QStringLiteral("0 written, 1 failed, 0 skipped"));
+        QVERIFY(QFileInfo(path(out + QStringLiteral("/王羲之.bmp"))).isDir());
     }
 
     // A list read from a pipe can be read once only: counting its rows first for the progress line

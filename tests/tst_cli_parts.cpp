@@ -6,6 +6,7 @@
 #include "cli/csv_reader.h"
 #include "cli/face_checks.h"
 #include "cli/file_names.h"
+#include "export/writer_files.h"
 #include "model/fatal_report.h"
 
 #include <QBuffer>
@@ -297,23 +298,31 @@ private Q_SLOTS:
         QCOMPARE(next("王", "", "wang.jpg"), QStringLiteral("wang.jpg.bmp bmp"));
     }
 
-    void shouldKnowTheAtomicWritesTemporaryFiles_data()
+    // Whatever a row names its file, the writer's temporary file for it keeps the writer's marker
+    // (a batch clears those its killed writers left) and fits in a file name, in whole characters.
+    void shouldNameEveryOutputSoItsTemporaryIsKnown_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("target");
-        QTest::newRow("a sheet's") << QStringLiteral(".王.bmp.1ab2cd") << QStringLiteral("王.bmp");
-        QTest::newRow("a picture's") << QStringLiteral(".a.b.PNG.z") << QStringLiteral("a.b.PNG");
-        QTest::newRow("an output") << QStringLiteral("a.bmp") << QString();
-        QTest::newRow("not hidden") << QStringLiteral("a.svg.abcde") << QString();
-        QTest::newRow("another kind of file") << QStringLiteral(".a.txt.abcdef") << QString();
-        QTest::newRow("too long a tail") << QStringLiteral(".a.bmp.abcdefgh") << QString();
-        QTest::newRow("not base-36 digits") << QStringLiteral(".a.bmp.ab_def") << QString();
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("a short name") << QStringLiteral("王") << QString();
+        QTest::newRow("a name cut to 200 bytes") << QString(300, QChar(0x738B)) << QString();
+        QTest::newRow("a name cut to 200 bytes, numbered") << QString(300, QChar(0x738B)) << QString(66, QChar(0x738B));
+        QTest::newRow("four-byte characters") << QString::fromUtf8("😀").repeated(60) << QString();
+        QTest::newRow("a file name of its own")
+            << QString() << QStringLiteral("a").repeated(196) + QStringLiteral(".svg");
     }
-    void shouldKnowTheAtomicWritesTemporaryFiles()
+    void shouldNameEveryOutputSoItsTemporaryIsKnown()
     {
-        QFETCH(QString, file);
-        QFETCH(QString, target);
-        QCOMPARE(outputTemporaryTarget(file), target);
+        QFETCH(QString, chinese);
+        QFETCH(QString, given);
+        OutputNamer namer(ExportFormat::Bmp);
+        namer.name(QString(66, QChar(0x738B)), QString(), QString()); // so that a repeat is numbered
+        const QByteArray output = namer.name(chinese, QStringLiteral("Wang"), given).fileName.toUtf8();
+        const QByteArray temporary = temporaryFileName(output, {"ffffffff", 4194304}, 0xffffffff);
+        QCOMPARE(writerFileKind(temporary), WriterFileKind::Temporary);
+        QVERIFY2(temporary.size() <= 255, temporary.constData());
+        QVERIFY(QString::fromUtf8(temporary).toUtf8() == temporary);
+        QVERIFY(temporary.startsWith('.') && temporary.mid(1).startsWith(output.left(150)));
     }
 
     void shouldReadShardsAndInks()

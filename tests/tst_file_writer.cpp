@@ -1,82 +1,17 @@
 #include "export/file_writer.h"
+#include "file_writer_fixture.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <cstring>
 #include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace sig;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-struct stat statOf(const QString &path, bool followLinks = true)
-{
-    struct stat seen = {};
-    const QByteArray name = QFile::encodeName(path);
-    if ((followLinks ? ::stat(name.constData(), &seen) : ::lstat(name.constData(), &seen)) != 0)
-        seen.st_mode = 0;
-    return seen;
-}
-
-// Why a write failed, for a failing check's message.
-QByteArray whyNot(const WriteOutcome &outcome)
-{
-    return "failure " + QByteArray::number(int(outcome.failure)) + ": " + std::strerror(outcome.systemError);
-}
-
-const QByteArray kOld = QByteArray("an older picture the user wants to keep\n").repeated(100);
-const QByteArray kNew = QByteArray("BM") + QByteArray(324052, '\x5a');
-
-// Makes writes in this process fail with EFBIG beyond `bytes`, as a full disk would end them, until
-// destroyed. The hard limit stays, so the soft one can be raised back.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_kept);
-        const rlimit lowered{bytes, m_kept.rlim_max};
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_kept);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_kept{};
-    bool m_active = false;
-};
 
 // A 128 KiB tmpfs, which only root may mount (and not in every container).
 class SmallDisk
@@ -158,6 +93,12 @@ class TestFileWriter : public QObject
         if (setup == QLatin1String("below a file")) {
             target = pathOf(QStringLiteral("file.bmp/x.bmp"));
             return writeAll(pathOf(QStringLiteral("file.bmp")), kOld);
+        }
+        if (setup == QLatin1String("in a read-only folder")) {
+            target = pathOf(QStringLiteral("read-only/x.bmp"));
+            const QByteArray folder = QFile::encodeName(pathOf(QStringLiteral("read-only")));
+            return ::mkdir(folder.constData(), 0755) == 0 && writeAll(target, kOld) &&
+                   ::chmod(QFile::encodeName(target).constData(), 0666) == 0 && ::chmod(folder.constData(), 0555) == 0;
         }
         if (setup == QLatin1String("a folder that may not be searched")) {
             target = pathOf(QStringLiteral("locked/x.bmp"));
@@ -362,9 +303,12 @@ private Q_SLOTS:
             << "write-only file, second link" << 0 << CannotReadOldContent << EACCES << untouched << 0;
         QTest::newRow("a new file past the size limit")
             << "a new file" << 100000 << WriteFailed << EFBIG << OldContent::None << 0;
-        // The limit is below the old file's size, so the old bytes cannot all go back either.
+        // Before a rewrite in place, the old bytes are kept beside the file; where that cannot be
+        // done, nothing is written. Here the limit is below the old file's size.
         QTest::newRow("a second link, the old file over the size limit")
-            << "old file, second link" << 1000 << WriteFailed << EFBIG << OldContent::RestoreFailed << EFBIG;
+            << "old file, second link" << 1000 << CannotKeepOldCopy << EFBIG << untouched << 0;
+        QTest::newRow("a file in a folder that takes no new file")
+            << "in a read-only folder" << 0 << CannotKeepOldCopy << EACCES << untouched << 0;
     }
     void shouldNameWhatFailed()
     {
@@ -389,6 +333,8 @@ private Q_SLOTS:
             outcome = WriteToFile(target, failure == WriteFailure::NothingToWrite ? QByteArray() : kNew);
         }
         ::chmod(QFile::encodeName(pathOf(QStringLiteral("locked"))).constData(), 0700); // so it can be removed
+        ::chmod(QFile::encodeName(pathOf(QStringLiteral("read-only"))).constData(), 0755);
+        const QStringList inReadOnly = entriesOf(pathOf(QStringLiteral("read-only")));
 
         QVERIFY(!outcome.written);
         QCOMPARE(outcome.failure, failure);
@@ -396,8 +342,85 @@ private Q_SLOTS:
         QCOMPARE(outcome.oldContent, oldContent);
         QCOMPARE(outcome.restoreError, restoreError);
         QCOMPARE(entriesOf(m_folder->path()), before);
+        if (setup == QLatin1String("in a read-only folder"))
+            QCOMPARE(inReadOnly, QStringList{QStringLiteral("x.bmp")});
         if (oldContent != OldContent::RestoreFailed)
             QCOMPARE(readAll(target), oldBytes);
+    }
+
+    // Asked not to replace, the writer leaves whatever has the name alone, however it got there, and
+    // follows no link; a name nothing has gets the file.
+    void shouldLeaveATakenNameAloneWhenAskedNotToReplace_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::newRow("nothing") << QStringLiteral("nothing");
+        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::newRow("a symbolic link to a file") << QStringLiteral("link");
+        QTest::newRow("a dangling symbolic link") << QStringLiteral("dangling link");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    }
+    void shouldLeaveATakenNameAloneWhenAskedNotToReplace()
+    {
+        QFETCH(QString, there);
+        const QString name = pathOf(QStringLiteral("x.bmp"));
+        const QString linked = pathOf(QStringLiteral("linked.bmp"));
+        if (there == QLatin1String("file") || there == QLatin1String("link"))
+            QVERIFY(writeAll(there == QLatin1String("file") ? name : linked, kOld));
+        if (there.contains(QLatin1String("link")))
+            QVERIFY(QFile::link(QStringLiteral("linked.bmp"), name));
+        if (there == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(name));
+        if (there == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0666) == 0);
+        const struct stat before = statOf(name, false);
+        const QStringList entries = entriesOf(m_folder->path());
+
+        const WriteOutcome outcome = WriteToFile(name, kNew, {.replaceExisting = false, .followLinks = false});
+
+        if (there == QLatin1String("nothing")) {
+            QVERIFY2(outcome.written, whyNot(outcome).constData());
+            QCOMPARE(readAll(name), kNew);
+            QCOMPARE(entriesOf(m_folder->path()), QStringList{QStringLiteral("x.bmp")});
+            return;
+        }
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.failure, WriteFailure::AlreadyExists);
+        QCOMPARE(outcome.systemError, EEXIST);
+        QCOMPARE(outcome.oldContent, OldContent::Untouched);
+        QCOMPARE(statOf(name, false).st_ino, before.st_ino);
+        QCOMPARE(statOf(name, false).st_mode, before.st_mode);
+        QCOMPARE(entriesOf(m_folder->path()), entries);
+        if (there == QLatin1String("file") || there == QLatin1String("link"))
+            QCOMPARE(readAll(there == QLatin1String("file") ? name : linked), kOld);
+        QCOMPARE(QFileInfo::exists(linked), there == QLatin1String("link")); // a dangling link made nothing
+    }
+
+    // Not following links, the writer replaces a link at the name itself: what the link led to, in
+    // the folder or out of it, stays as it was.
+    void shouldReplaceALinkItselfWhenNotFollowingLinks_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("a link to a file") << false;
+        QTest::newRow("a dangling link") << true;
+    }
+    void shouldReplaceALinkItselfWhenNotFollowingLinks()
+    {
+        QFETCH(bool, dangling);
+        const QString name = pathOf(QStringLiteral("x.bmp"));
+        const QString linked = pathOf(QStringLiteral("linked.bmp"));
+        if (!dangling)
+            QVERIFY(writeAll(linked, kOld));
+        QVERIFY(QFile::link(QStringLiteral("linked.bmp"), name));
+
+        const WriteOutcome outcome = WriteToFile(name, kNew, {.replaceExisting = true, .followLinks = false});
+
+        QVERIFY2(outcome.written, whyNot(outcome).constData());
+        QVERIFY(S_ISREG(statOf(name, false).st_mode));
+        QCOMPARE(readAll(name), kNew);
+        QCOMPARE(QFileInfo::exists(linked), !dangling);
+        if (!dangling)
+            QCOMPARE(readAll(linked), kOld);
     }
 
     void shouldReportAMissingFolderAndCreateNothing()

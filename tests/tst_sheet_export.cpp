@@ -291,6 +291,10 @@ private Q_SLOTS:
         QTest::newRow("full disk") << QStringLiteral("full disk")
                                    << QStringList{QStringLiteral("--file-size-limit"), QStringLiteral("100000")}
                                    << EFBIG;
+        // A writable file in a folder that takes no new file could only be rewritten in place, and
+        // no copy of its old bytes could be kept beside it for the case of a kill part-way.
+        QTest::newRow("read-only folder, writable file")
+            << QStringLiteral("read-only folder") << QStringList() << EACCES;
     }
     void shouldLeaveTheOldFileIntactWhenSavingFails()
     {
@@ -299,7 +303,9 @@ private Q_SLOTS:
         QFETCH(int, cause);
         const QString folder = pathOf(QString(setup).replace(QLatin1Char(' '), QLatin1Char('-')));
         const QString target = folder + QStringLiteral("/old.bmp");
-        QVERIFY(prepareOldFile(folder, 0777, setup == QStringLiteral("read-only file") ? 0444 : 0666));
+        const bool readOnlyFolder = setup == QStringLiteral("read-only folder");
+        QVERIFY(prepareOldFile(folder, readOnlyFolder ? 0555 : 0777,
+                               setup == QStringLiteral("read-only file") ? 0444 : 0666));
         const QStringList before = entriesOf(folder);
 
         const QStringList output = runProbe(QStringList{target} + extra);
@@ -314,20 +320,20 @@ private Q_SLOTS:
         const QString joined = output.join(QLatin1Char('\n'));
         const QString warning = joined.mid(joined.indexOf(QStringLiteral("warning: ")));
         QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(cause))), qPrintable(warning));
+        QVERIFY2(!readOnlyFolder || warning.contains(QStringLiteral("不能在原处安全地改写")), qPrintable(warning));
         QCOMPARE(readAll(target), kOld);
         QCOMPARE(entriesOf(folder), before);
     }
 
-    // Where the folder takes no new file, or the new file could not keep the old one's owner, the
-    // file is written in place, so whoever may write the file can save over it.
-    void shouldSaveOverAWritableFileTheFolderOrOwnerWouldStop_data()
+    // Where the new file could not keep the old one's owner, the file is written in place (its old
+    // bytes kept beside it meanwhile), so whoever may write the file can save over it.
+    void shouldSaveOverAWritableFileItsOwnerWouldStop_data()
     {
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("someoneElses");
-        QTest::newRow("read-only folder, writable file") << 0555 << false;
         QTest::newRow("another user's writable file") << 0777 << true;
     }
-    void shouldSaveOverAWritableFileTheFolderOrOwnerWouldStop()
+    void shouldSaveOverAWritableFileItsOwnerWouldStop()
     {
         QFETCH(int, folderMode);
         QFETCH(bool, someoneElses);

@@ -66,6 +66,11 @@ private Q_SLOTS:
         QTest::newRow("rewritten in place, not put back")
             << WriteFailed << ENOSPC << OldContent::RestoreFailed << EIO
             << "写入失败：No space left on device；原有内容未能恢复（Input/output error），文件现在不完整";
+        QTest::newRow("the name already taken")
+            << AlreadyExists << EEXIST << untouched << 0 << "同名的文件或文件夹已经存在，未作改动";
+        QTest::newRow("no copy of the old content kept")
+            << CannotKeepOldCopy << EACCES << untouched << 0
+            << "无法在文件旁保留原有内容的副本，不能在原处安全地改写：Permission denied";
     }
     void shouldWordAFailureAsTheWindowShowsIt()
     {
@@ -106,6 +111,12 @@ private Q_SLOTS:
             << WriteFailed << ENOSPC << OldContent::RestoreFailed << EIO
             << "writing failed: No space left on device; the old content could not be put back (Input/output "
                "error), so the file is now incomplete";
+        QTest::newRow("the name already taken") << AlreadyExists << EEXIST << untouched << 0
+                                                << "something of that name is already there, and was left as it is";
+        QTest::newRow("no copy of the old content kept")
+            << CannotKeepOldCopy << EACCES << untouched << 0
+            << "no copy of the old content can be kept beside the file, so it cannot be safely rewritten in place: "
+               "Permission denied";
     }
     void shouldWordAFailureInEnglishForTheCommandLine()
     {

@@ -7,13 +7,14 @@
 #include "cli/cli_faces.h"
 #include "cli/messages.h"
 #include "cli/write_failure_text.h"
-#include "export/image_export.h"
 #include "export/file_writer.h"
+#include "export/image_export.h"
+#include "export/writer_files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sig {
@@ -33,6 +34,38 @@ struct BatchTask
 // names does not keep growing the process. A fresh thread opens its fonts again in a few milliseconds.
 constexpr int kRowsPerThread = 1000;
 
+// What has an output's name. A link is not looked through: a batch writes only inside its output
+// folder, and a link there is something there, as a file is.
+enum class Occupant { Nothing, FileOrLink, Folder, Other };
+
+Occupant occupantOf(const QString &path)
+{
+    struct stat seen = {};
+    if (::lstat(QFile::encodeName(path).constData(), &seen) != 0)
+        return Occupant::Nothing; // and if it cannot be looked up, the write says why
+    if (S_ISREG(seen.st_mode) || S_ISLNK(seen.st_mode))
+        return Occupant::FileOrLink;
+    return S_ISDIR(seen.st_mode) ? Occupant::Folder : Occupant::Other;
+}
+
+// Why a row whose name `occupant` has fails: no file of it could be skipped or replaced. Empty when
+// nothing or a file or a link has the name.
+QString blockedBy(Occupant occupant)
+{
+    switch (occupant) {
+    case Occupant::Nothing:
+    case Occupant::FileOrLink: return {};
+    case Occupant::Folder: return QStringLiteral("a folder has that name");
+    case Occupant::Other: return QStringLiteral("not a regular file");
+    }
+    return {};
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("cannot write %1: %2").arg(path, reason);
+}
+
 // Draws a row and writes its file on the same thread. Handing the bytes to writing threads costs more
 // than it saves unless the disk is slow to confirm each file; more --jobs then keeps more writes going.
 void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport &report)
@@ -44,11 +77,20 @@ void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport 
         report.failed(task.line, QStringLiteral("the picture could not be encoded"));
         return;
     }
-    const WriteOutcome outcome = WriteToFile(task.path, bytes);
-    if (outcome.written)
+    // Without --overwrite the name is taken only while it is free, so that whatever appeared there
+    // since the row was queued is kept, as what was there before is.
+    const WriteOutcome outcome =
+        WriteToFile(task.path, bytes, {.replaceExisting = options.overwrite, .followLinks = false});
+    if (outcome.written) {
         report.written();
-    else
-        report.failed(task.line, QStringLiteral("cannot write %1: %2").arg(task.path, describeWriteFailureInEnglish(outcome)));
+    } else if (outcome.failure == WriteFailure::AlreadyExists) {
+        if (const QString reason = blockedBy(occupantOf(task.path)); !reason.isEmpty())
+            report.failed(task.line, cannotWrite(task.path, reason));
+        else
+            report.skipped();
+    } else {
+        report.failed(task.line, cannotWrite(task.path, describeWriteFailureInEnglish(outcome)));
+    }
 }
 
 QString prepareFolder(const QString &folder)
@@ -63,15 +105,36 @@ QString prepareFolder(const QString &folder)
     return {};
 }
 
+// Removes what killed writers left in the output folder and puts back the old bytes of files they
+// left part-written, saying so. False when a file stays part-written.
+bool clearFolder(const QString &folder)
+{
+    bool cleared = true;
+    for (const SettledRewrite &rewrite : clearAbandonedWriterFiles(folder).rewrites) {
+        const QString file = QDir(folder).filePath(QFile::decodeName(rewrite.fileName));
+        if (rewrite.result == SettledRewrite::Result::PutBack)
+            printError(QStringLiteral("put back the old content of %1, which a killed write had left part-written")
+                           .arg(file));
+        if (rewrite.result != SettledRewrite::Result::Failed)
+            continue;
+        cleared = false;
+        printError(QStringLiteral("%1 was left part-written by a killed write, and its old content could not be put "
+                                  "back (%2); that stays in %3")
+                       .arg(file, systemErrorInEnglish(rewrite.error),
+                            QDir(folder).filePath(QFile::decodeName(rewrite.recoveryFile))));
+    }
+    return cleared;
+}
+
 struct Feeder
 {
     const CliOptions &options;
     const TileSet &faces;
     BatchReport &report;
     BoundedQueue<BatchTask> &queue;
-    QHash<QString, QStringList> leftovers;
 
-    // A row of the shard: reported when bad, skipped when its file exists, else queued.
+    // A row of the shard: reported when bad or when something other than a file has its name,
+    // skipped when a file (or a link) has it and --overwrite is not given, else queued.
     void take(const BatchRow &row)
     {
         if (!row.error.isEmpty()) {
@@ -79,9 +142,12 @@ struct Feeder
             return;
         }
         const QString path = QDir(options.outputDir).filePath(row.output.fileName);
-        for (const QString &leftover : leftovers.take(row.output.fileName))
-            QFile::remove(leftover);
-        if (!options.overwrite && QFileInfo::exists(path)) {
+        const Occupant occupant = occupantOf(path);
+        if (const QString reason = blockedBy(occupant); !reason.isEmpty()) {
+            report.failed(row.line, cannotWrite(path, reason));
+            return;
+        }
+        if (!options.overwrite && occupant == Occupant::FileOrLink) {
             report.skipped();
             return;
         }
@@ -90,19 +156,6 @@ struct Feeder
 };
 
 } // namespace
-
-QHash<QString, QStringList> leftoverTemporaryFiles(const QString &folder)
-{
-    QHash<QString, QStringList> found;
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString target = outputTemporaryTarget(entries.fileName());
-        if (!target.isEmpty())
-            found[target].append(entries.filePath());
-    }
-    return found;
-}
 
 int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &check)
 {
@@ -115,6 +168,7 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
         printError(problem);
         return 1;
     }
+    const bool cleared = clearFolder(options.outputDir);
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     BatchReport report(options.batch == QLatin1String("-") ? QStringLiteral("<stdin>") : options.batch, stderr,
                        terminal);
@@ -123,7 +177,7 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
     BoundedQueue<BatchTask> rows(std::size_t(options.jobs) * 2);
     QueueThreads<BatchTask> drawers(
         options.jobs, rows, [&](BatchTask &task) { drawAndWrite(task, options, report); }, kRowsPerThread);
-    Feeder feeder{options, faces, report, rows, leftoverTemporaryFiles(options.outputDir)};
+    Feeder feeder{options, faces, report, rows};
     BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto}, check);
     for (BatchRow row; reader.next(row);) {
         if (options.shard.takes(row.number))
@@ -134,7 +188,7 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
     if (!reader.errorString().isEmpty())
         report.failed(0, QStringLiteral("reading stopped: %1").arg(reader.errorString()));
     report.finish();
-    return report.failedCount() > 0 ? 1 : 0;
+    return report.failedCount() > 0 || !cleared ? 1 : 0;
 }
 
 } // namespace sig

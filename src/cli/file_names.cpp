@@ -1,7 +1,5 @@
 #include "cli/file_names.h"
 
-#include "export/file_writer.h"
-
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -107,14 +105,6 @@ OutputNamer::Named OutputNamer::name(const QString &chinese, const QString &engl
 bool OutputNamer::claim(const QString &fileName)
 {
     return m_used.insert(digest(fileName.toCaseFolded())).second;
-}
-
-QString outputTemporaryTarget(const QString &fileName)
-{
-    const QString target = temporaryFileTarget(fileName);
-    static const QRegularExpression output(QStringLiteral("\\.(?:bmp|png|svg)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return output.match(target).hasMatch() ? target : QString();
 }
 
 } // namespace sig

@@ -44,8 +44,4 @@ private:
     std::unordered_map<quint64, int> m_nextNumber; // only for names that have collided
 };
 
-// Whether `fileName` (no folder) is what the atomic write leaves behind for an output file (.bmp,
-// .png or .svg) when it is killed between writing and renaming. Gives the output's name.
-QString outputTemporaryTarget(const QString &fileName);
-
 } // namespace sig

@@ -7,14 +7,9 @@ namespace sig {
 
 namespace {
 
-// The system's text for an errno as the C locale has it. strerror_l, unlike strerror, neither depends
-// on the process's locale nor shares a buffer between the drawing threads that report failures.
 QString systemError(int error)
 {
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    if (cLocale == locale_t(nullptr))
-        return QStringLiteral("error %1").arg(error);
-    return QString::fromUtf8(::strerror_l(error, cLocale));
+    return systemErrorInEnglish(error);
 }
 
 // After a failed write: what the old file is now. Nothing is said when there was no old file.
@@ -33,6 +28,16 @@ QString oldContentText(const WriteOutcome &outcome)
 
 } // namespace
 
+// strerror_l, unlike strerror, neither depends on the process's locale nor shares a buffer between the
+// drawing threads that report failures.
+QString systemErrorInEnglish(int error)
+{
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (cLocale == locale_t(nullptr))
+        return QStringLiteral("error %1").arg(error);
+    return QString::fromUtf8(::strerror_l(error, cLocale));
+}
+
 QString describeWriteFailureInEnglish(const WriteOutcome &outcome)
 {
     switch (outcome.failure) {
@@ -49,13 +54,14 @@ QString describeWriteFailureInEnglish(const WriteOutcome &outcome)
                systemError(outcome.systemError);
     case WriteFailure::WriteFailed:
         return QStringLiteral("writing failed: ") + systemError(outcome.systemError) + oldContentText(outcome);
+    case WriteFailure::AlreadyExists:
+        return QStringLiteral("something of that name is already there, and was left as it is");
+    case WriteFailure::CannotKeepOldCopy:
+        return QStringLiteral("no copy of the old content can be kept beside the file, so it cannot be safely "
+                              "rewritten in place: ") +
+               systemError(outcome.systemError);
     }
     return {};
-}
-
-QString systemErrorInEnglish(int error)
-{
-    return systemError(error);
 }
 
 } // namespace sig

@@ -44,6 +44,10 @@ QString describeWriteFailure(const WriteOutcome &outcome)
         return QStringLiteral("原有内容无法读出，不能在原处安全地改写：") + systemError(outcome.systemError);
     case WriteFailure::WriteFailed:
         return QStringLiteral("写入失败：") + systemError(outcome.systemError) + oldContentText(outcome);
+    case WriteFailure::AlreadyExists: return QStringLiteral("同名的文件或文件夹已经存在，未作改动");
+    case WriteFailure::CannotKeepOldCopy:
+        return QStringLiteral("无法在文件旁保留原有内容的副本，不能在原处安全地改写：") +
+               systemError(outcome.systemError);
     }
     return {};
 }
