@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void shouldCopyTheTileAsPngWithAlphaAtTheLastChoices()
     {
-        saveExportOptions(*programSettings(), blackOnTransparent(2));
+        saveExportOptions(*programSettings(), ExportTarget::Tile, blackOnTransparent(2));
         QMenu *menu = rightClickTile(4);
         QVERIFY(menu != nullptr);
         trigger(*menu, QStringLiteral("copyTile"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(m_warnings.isEmpty());
         QCOMPARE(QImage::fromData(readFile(QStringLiteral("tile2.png"))).convertToFormat(QImage::Format_RGB32),
                  m_fixture.raster(2));
-        QCOMPARE(loadExportOptions(*programSettings()), *m_choice);
+        QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Tile), *m_choice);
         // The next export starts from them.
         menu = rightClickTile(1);
         trigger(*menu, QStringLiteral("exportSheet"));
@@ -181,11 +181,11 @@ private Q_SLOTS:
     void shouldOfferBmpOnlyForTheWholeSheet()
     {
         ExportRequest request{nullptr, lastPreviewJobs(*m_fixture.tiles), true, true, blackOnTransparent(1)};
-        ExportDialog sheet(request);
+        ExportDialog sheet(request, m_fixture.prompts);
         QCOMPARE(sheet.findChildren<QComboBox *>().first()->count(), 3);
         request.wholeSheet = false;
         request.jobs = {m_fixture.tiles->previewJob(1)};
-        ExportDialog tile(request);
+        ExportDialog tile(request, m_fixture.prompts);
         QCOMPARE(tile.findChildren<QComboBox *>().first()->count(), 2);
         QCOMPARE(tile.options(), blackOnTransparent(1));
         QCOMPARE(tile.previewImage().size(), QSize(180, 100));

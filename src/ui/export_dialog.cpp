@@ -1,9 +1,9 @@
 #include "ui/export_dialog.h"
 
 #include "export/image_export.h"
+#include "ui/prompts.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -37,9 +37,10 @@ enum InkRow { InkPreview, InkBlack, InkBlue, InkRed, InkOther };
 
 } // namespace
 
-ExportDialog::ExportDialog(const ExportRequest &request, QWidget *parent)
+ExportDialog::ExportDialog(const ExportRequest &request, Prompts &prompts, QWidget *parent)
     : QDialog(parent)
     , m_request(request)
+    , m_prompts(prompts)
 {
     setWindowTitle(request.wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片"));
     buildControls();
@@ -74,6 +75,15 @@ void ExportDialog::buildControls()
     m_preview->setMinimumSize(kPreviewArea);
     m_preview->setAlignment(Qt::AlignCenter);
     m_size = new QLabel(this);
+    // Names for tests and accessibility tools.
+    m_format->setObjectName(QStringLiteral("format"));
+    m_scale->setObjectName(QStringLiteral("scale"));
+    m_background->setObjectName(QStringLiteral("background"));
+    m_ink->setObjectName(QStringLiteral("ink"));
+    m_trim->setObjectName(QStringLiteral("trim"));
+    m_noCaption->setObjectName(QStringLiteral("noCaption"));
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_size->setObjectName(QStringLiteral("size"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("格式"), m_format);
@@ -124,10 +134,9 @@ void ExportDialog::showOptions(const ExportOptions &options)
 void ExportDialog::chooseOtherInk()
 {
     const QColor start = m_ink->itemData(InkOther).value<QColor>();
-    const QColor chosen =
-        QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), this, QStringLiteral("墨色"));
-    if (chosen.isValid())
-        m_ink->setItemData(InkOther, chosen);
+    const std::optional<QColor> chosen = m_prompts.askInkColour(this, start.isValid() ? start : QColor(Qt::black));
+    if (chosen)
+        m_ink->setItemData(InkOther, *chosen);
     else if (!start.isValid())
         m_ink->setCurrentIndex(InkBlack);
 }
@@ -165,7 +174,5 @@ void ExportDialog::refreshPreview()
                         .arg(pixels.height())
                         .arg(96 * scale));
 }
-
-
 
 } // namespace sig

@@ -15,6 +15,8 @@ class QLabel;
 
 namespace sig {
 
+class Prompts;
+
 // What is to be exported: one tile or the six as a sheet, as the last preview drew them.
 struct ExportRequest
 {
@@ -30,7 +32,8 @@ class ExportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExportDialog(const ExportRequest &request, QWidget *parent = nullptr);
+    // Asks for a colour of its own through `prompts`, which must outlive it.
+    ExportDialog(const ExportRequest &request, Prompts &prompts, QWidget *parent = nullptr);
 
     ExportOptions options() const;
     // The picture as the preview shows it now (at no more than twice the tile size).
@@ -43,6 +46,7 @@ private:
     void refreshPreview();
 
     ExportRequest m_request;
+    Prompts &m_prompts;
     QComboBox *m_format = nullptr;
     QComboBox *m_scale = nullptr;
     QComboBox *m_background = nullptr;

@@ -36,7 +36,7 @@ std::unique_ptr<QSettings> programSettings()
                                        QStringLiteral("signature-designer"), QStringLiteral("signature-designer"));
 }
 
-ExportOptions loadExportOptions(QSettings &settings)
+ExportOptions loadExportOptions(QSettings &settings, ExportTarget)
 {
     ExportOptions options;
     options.format = enumValue(settings.value(kFormat), options.format, ExportFormat::Bmp);
@@ -54,7 +54,7 @@ ExportOptions loadExportOptions(QSettings &settings)
     return options;
 }
 
-void saveExportOptions(QSettings &settings, const ExportOptions &options)
+void saveExportOptions(QSettings &settings, ExportTarget, const ExportOptions &options)
 {
     settings.setValue(kFormat, static_cast<int>(options.format));
     settings.setValue(kScale, options.scale);

@@ -12,9 +12,11 @@ namespace sig {
 // are never stored.
 std::unique_ptr<QSettings> programSettings();
 
+// The export of one tile and the export of the whole sheet.
+enum class ExportTarget { Tile, Sheet };
 // The export choices as last confirmed; the defaults before the first export.
-ExportOptions loadExportOptions(QSettings &settings);
-void saveExportOptions(QSettings &settings, const ExportOptions &options);
+ExportOptions loadExportOptions(QSettings &settings, ExportTarget target);
+void saveExportOptions(QSettings &settings, ExportTarget target, const ExportOptions &options);
 // The folder of the last export, or empty.
 QString lastExportFolder(QSettings &settings);
 void setLastExportFolder(QSettings &settings, const QString &folder);

@@ -42,14 +42,15 @@ void exportJobs(MainWindow &window, const QList<TileJob> &jobs, bool wholeSheet,
     QWidget *owner = &window;
     Prompts &prompts = window.prompts();
     const std::unique_ptr<QSettings> settings = programSettings();
+    const ExportTarget target = wholeSheet ? ExportTarget::Sheet : ExportTarget::Tile;
     ExportRequest request{owner, jobs, window.tiles().lastPreview().inverted, wholeSheet,
-                          loadExportOptions(*settings)};
+                          loadExportOptions(*settings, target)};
     if (!wholeSheet && request.initial.format == ExportFormat::Bmp)
         request.initial.format = ExportFormat::Png;
     const std::optional<ExportOptions> chosen = prompts.askExportChoices(request);
     if (!chosen)
         return;
-    saveExportOptions(*settings, *chosen);
+    saveExportOptions(*settings, target, *chosen);
 
     SaveDialogRequest where;
     where.owner = owner;
@@ -78,8 +79,8 @@ void copyTileImage(MainWindow &window, int tile)
 {
     const TileSet &tiles = window.tiles();
     const std::unique_ptr<QSettings> settings = programSettings();
-    const QImage image =
-        exportImage({tiles.previewJob(tile)}, tiles.lastPreview().inverted, loadExportOptions(*settings));
+    const QImage image = exportImage({tiles.previewJob(tile)}, tiles.lastPreview().inverted,
+                                     loadExportOptions(*settings, ExportTarget::Tile));
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), encodePng(image));
     data->setImageData(image);
