@@ -40,10 +40,22 @@ public:
     const QImage &previewImage() const { return m_previewImage; }
 
 private:
+    // What decides the size of the picture: the scale, trimming and the caption.
+    struct SizeKey
+    {
+        int scale = 0;
+        bool trim = false;
+        bool withCaption = false;
+        friend bool operator==(const SizeKey &, const SizeKey &) = default;
+    };
+
     void buildControls();
     void showOptions(const ExportOptions &options);
-    void chooseOtherInk();
+    void offerBackgrounds();
+    void inkActivated(int row);
+    void showCustomInk(const QColor &ink);
     void refreshPreview();
+    QSize pictureSize(const ExportOptions &options);
 
     ExportRequest m_request;
     Prompts &m_prompts;
@@ -56,6 +68,12 @@ private:
     QLabel *m_preview = nullptr;
     QLabel *m_size = nullptr;
     QImage m_previewImage;
+    // The background last chosen, which a bitmap shows as white without forgetting it.
+    ExportBackground m_wantedBackground = ExportBackground::Transparent;
+    // The ink row in use, which a cancelled colour dialog goes back to.
+    int m_inkRow = 0;
+    std::optional<SizeKey> m_sizeKey;
+    QSize m_pictureSize;
 };
 
 } // namespace sig
