@@ -18,6 +18,7 @@ public:
     std::function<void(const QString &, const QString &)> fontMessage;
     std::function<void(const QString &, const QString &)> saveWarning;
     sig::UrlOpener opener;
+    std::function<std::optional<QColor>(const QColor &)> inkColour;
 
     std::optional<QString> askSavePath(const sig::SaveDialogRequest &request) override
     {
@@ -56,6 +57,10 @@ public:
         if (!opener)
             return unexpected("open " + url.toString().toStdString());
         opener(url, context, std::move(done));
+    }
+    std::optional<QColor> askInkColour(QWidget *, const QColor &initial) override
+    {
+        return ask(inkColour, "ink colour", initial);
     }
 
 private:

@@ -106,6 +106,34 @@ private Q_SLOTS:
                       QStringLiteral("sheet.bmp"));
     }
 
+    void shouldFlattenATransparentBitmapOntoWhite_data()
+    {
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<int>("tile"); // 0: the sheet
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("sheet, white on black, black ink") << true << 0 << QColor(Qt::black);
+        QTest::newRow("sheet, black on white, black ink") << false << 0 << QColor(Qt::black);
+        QTest::newRow("tile 4, white on black, blue ink") << true << 4 << kBlueInk;
+    }
+    void shouldFlattenATransparentBitmapOntoWhite()
+    {
+        QFETCH(bool, inverted);
+        QFETCH(int, tile);
+        QFETCH(QColor, ink);
+        preview(inverted);
+        const QList<TileJob> jobs =
+            tile == 0 ? lastPreviewJobs(*m_fixture.tiles) : QList<TileJob>{m_fixture.tiles->previewJob(tile)};
+        ExportOptions options = blackOnTransparent(2);
+        options.format = ExportFormat::Bmp;
+        options.ink = ink;
+        const QImage written = QImage::fromData(exportBytes(jobs, inverted, options), "BMP");
+        ExportOptions onWhite = options;
+        onWhite.background = ExportBackground::White;
+        const QImage expected = exportImage(jobs, inverted, onWhite).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected.pixelColor(0, 0), QColor(Qt::white));
+        COMPARE_IMAGES(written.convertToFormat(QImage::Format_RGB32), expected, QStringLiteral("flattened"));
+    }
+
     void shouldScaleTheInkByTheFactor_data()
     {
         QTest::addColumn<int>("tile");

@@ -168,15 +168,27 @@ QByteArray exportBytes(const QList<TileJob> &jobs, bool inverted, const ExportOp
     switch (options.format) {
     case ExportFormat::Png: return encodePng(exportImage(jobs, inverted, options));
     case ExportFormat::Svg: return exportSvg(jobs, inverted, options);
-    case ExportFormat::Bmp: {
-        // A bitmap has no alpha: a transparent background becomes the preview's.
-        ExportOptions opaque = options;
-        if (opaque.background == ExportBackground::Transparent)
-            opaque.background = ExportBackground::AsPreview;
-        return encodeBmp24(exportImage(jobs, inverted, opaque));
-    }
+    case ExportFormat::Bmp: return encodeBmp24(exportImage(jobs, inverted, opaqueOptions(options)));
     }
     return {};
+}
+
+ExportOptions opaqueOptions(const ExportOptions &options)
+{
+    ExportOptions opaque = options;
+    if (opaque.background == ExportBackground::Transparent)
+        opaque.background = ExportBackground::White;
+    return opaque;
+}
+
+QSize exportPixelSize(const QList<TileJob> &jobs, const ExportOptions &options)
+{
+    const double scale = options.scale;
+    if (options.trim)
+        return trimmedRect(inkCoverage(jobs, scale, options.withCaption), trimMargin(scale)).size();
+    const QSize tile = scaledTileSize(scale);
+    const QSize grid = exportGrid(jobs.size());
+    return {tile.width() * grid.width(), tile.height() * grid.height()};
 }
 
 QString suffixOf(ExportFormat format)

@@ -19,8 +19,18 @@ QImage exportImage(const QList<TileJob> &jobs, bool inverted, const ExportOption
 // picture when there is no ink.
 QRect trimmedRect(const QImage &coverage, int margin);
 
-// The bytes of the file for `options.format`; empty when the picture cannot be encoded.
+// The bytes of the file for `options.format`; empty when the picture cannot be encoded. A bitmap has
+// no alpha: a transparent background is written white (see opaqueOptions).
 QByteArray exportBytes(const QList<TileJob> &jobs, bool inverted, const ExportOptions &options);
+
+// The options for a picture without alpha (a bitmap, the clipboard's BMP, JPEG…): a transparent
+// background becomes white, which keeps the ink and its edges as they look on a page. Dropping the
+// alpha instead would leave every pixel the ink's colour.
+ExportOptions opaqueOptions(const ExportOptions &options);
+
+// The size in pixels of the picture exportImage makes (and of the SVG's view box), without colouring
+// it. A trimmed picture's size needs its ink drawn at the options' scale.
+QSize exportPixelSize(const QList<TileJob> &jobs, const ExportOptions &options);
 
 // Coverage of the ink, 0 (none) to 255 (full), as a grey raster of the same layout.
 QImage inkCoverage(const QList<TileJob> &jobs, double scale, bool withCaption);

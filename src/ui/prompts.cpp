@@ -1,6 +1,7 @@
 #include "ui/prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -13,7 +14,7 @@ std::optional<QString> DialogPrompts::askSavePath(const SaveDialogRequest &reque
 
 std::optional<ExportOptions> DialogPrompts::askExportChoices(const ExportRequest &request)
 {
-    ExportDialog dialog(request, request.owner);
+    ExportDialog dialog(request, *this, request.owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.options();
@@ -44,6 +45,12 @@ void DialogPrompts::showSaveWarning(const QString &title, const QString &text)
 void DialogPrompts::openUrl(const QUrl &url, QObject *context, OpenDone done)
 {
     openInDesktopBrowser(url, context, std::move(done));
+}
+
+std::optional<QColor> DialogPrompts::askInkColour(QWidget *owner, const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, owner, QStringLiteral("墨色"));
+    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
 } // namespace sig

@@ -30,6 +30,8 @@ public:
     virtual void showSaveWarning(const QString &title, const QString &text) = 0;
     // Opens a web address without waiting; `done` hears the outcome later unless `context` goes first.
     virtual void openUrl(const QUrl &url, QObject *context, OpenDone done) = 0;
+    // A colour for the export's ink, starting at `initial`: the chosen colour, or nothing on cancel.
+    virtual std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) = 0;
 };
 
 // The real dialogs and the desktop's browser.
@@ -43,6 +45,7 @@ public:
     void showFontMessage(const QString &title, const QString &text) override;
     void showSaveWarning(const QString &title, const QString &text) override;
     void openUrl(const QUrl &url, QObject *context, OpenDone done) override;
+    std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) override;
 };
 
 } // namespace sig

@@ -7,13 +7,30 @@ namespace sig {
 
 namespace {
 
-const QString kFormat = QStringLiteral("export/format");
-const QString kScale = QStringLiteral("export/scale");
-const QString kBackground = QStringLiteral("export/background");
-const QString kInk = QStringLiteral("export/ink"); // "#rrggbb", or "preview"
-const QString kTrim = QStringLiteral("export/trim");
-const QString kCaption = QStringLiteral("export/caption");
+// Each export keeps its choices in a group of its own. "export" is where both kept them in earlier
+// versions: it is only read, as the first values of either, so that nothing chosen then is lost.
+const QString kTileGroup = QStringLiteral("tileExport");
+const QString kSheetGroup = QStringLiteral("sheetExport");
+const QString kSharedGroup = QStringLiteral("export");
+const QString kFormat = QStringLiteral("format");
+const QString kScale = QStringLiteral("scale");
+const QString kBackground = QStringLiteral("background");
+const QString kInk = QStringLiteral("ink"); // "#rrggbb", or "preview"
+const QString kTrim = QStringLiteral("trim");
+const QString kCaption = QStringLiteral("caption");
 const QString kFolder = QStringLiteral("export/folder");
+
+QString groupOf(ExportTarget target)
+{
+    return target == ExportTarget::Sheet ? kSheetGroup : kTileGroup;
+}
+
+// The target's own value, else the one both exports shared, else an invalid value.
+QVariant choiceValue(QSettings &settings, ExportTarget target, const QString &member)
+{
+    const QString own = groupOf(target) + QLatin1Char('/') + member;
+    return settings.contains(own) ? settings.value(own) : settings.value(kSharedGroup + QLatin1Char('/') + member);
+}
 
 QString tileKey(int tile, const char *member)
 {
@@ -36,32 +53,37 @@ std::unique_ptr<QSettings> programSettings()
                                        QStringLiteral("signature-designer"), QStringLiteral("signature-designer"));
 }
 
-ExportOptions loadExportOptions(QSettings &settings)
+ExportOptions loadExportOptions(QSettings &settings, ExportTarget target)
 {
+    const auto value = [&settings, target](const QString &member) { return choiceValue(settings, target, member); };
     ExportOptions options;
-    options.format = enumValue(settings.value(kFormat), options.format, ExportFormat::Bmp);
-    const int scale = settings.value(kScale, options.scale).toInt();
+    options.format = enumValue(value(kFormat), options.format, ExportFormat::Bmp);
+    const int scale = value(kScale).toInt();
     if (std::find(std::begin(kExportScales), std::end(kExportScales), scale) != std::end(kExportScales))
         options.scale = scale;
-    options.background = enumValue(settings.value(kBackground), options.background, ExportBackground::Black);
-    const QString ink = settings.value(kInk).toString();
+    options.background = enumValue(value(kBackground), options.background, ExportBackground::Black);
+    const QString ink = value(kInk).toString();
     if (ink == QStringLiteral("preview"))
         options.ink.reset();
     else if (QColor::isValidColorName(ink))
         options.ink = QColor::fromString(ink);
-    options.trim = settings.value(kTrim, options.trim).toBool();
-    options.withCaption = settings.value(kCaption, options.withCaption).toBool();
+    if (const QVariant trim = value(kTrim); trim.isValid())
+        options.trim = trim.toBool();
+    if (const QVariant caption = value(kCaption); caption.isValid())
+        options.withCaption = caption.toBool();
     return options;
 }
 
-void saveExportOptions(QSettings &settings, const ExportOptions &options)
+void saveExportOptions(QSettings &settings, ExportTarget target, const ExportOptions &options)
 {
+    settings.beginGroup(groupOf(target));
     settings.setValue(kFormat, static_cast<int>(options.format));
     settings.setValue(kScale, options.scale);
     settings.setValue(kBackground, static_cast<int>(options.background));
     settings.setValue(kInk, options.ink ? options.ink->name(QColor::HexRgb) : QStringLiteral("preview"));
     settings.setValue(kTrim, options.trim);
     settings.setValue(kCaption, options.withCaption);
+    settings.endGroup();
 }
 
 QString lastExportFolder(QSettings &settings)

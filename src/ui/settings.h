@@ -12,9 +12,12 @@ namespace sig {
 // are never stored.
 std::unique_ptr<QSettings> programSettings();
 
-// The export choices as last confirmed; the defaults before the first export.
-ExportOptions loadExportOptions(QSettings &settings);
-void saveExportOptions(QSettings &settings, const ExportOptions &options);
+// The export of one tile and the export of the whole sheet: each remembers its own choices.
+enum class ExportTarget { Tile, Sheet };
+// The choices last confirmed for `target`; before its first export, the choices both exports shared in
+// earlier versions of the program; else the defaults.
+ExportOptions loadExportOptions(QSettings &settings, ExportTarget target);
+void saveExportOptions(QSettings &settings, ExportTarget target, const ExportOptions &options);
 // The folder of the last export, or empty.
 QString lastExportFolder(QSettings &settings);
 void setLastExportFolder(QSettings &settings, const QString &folder);

@@ -37,39 +37,78 @@ QString filterFor(ExportFormat format)
     return {};
 }
 
+// A tile has no bitmap export; the sheet has all three formats.
+bool exportOffers(ExportFormat format, bool wholeSheet)
+{
+    return wholeSheet || format != ExportFormat::Bmp;
+}
+
+SaveDialogRequest saveRequest(QWidget *owner, QSettings &settings, bool wholeSheet, ExportFormat format,
+                              const QString &baseName)
+{
+    SaveDialogRequest where;
+    where.owner = owner;
+    where.title = wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片");
+    where.nameFilters = {filterFor(format)};
+    where.selectedNameFilter = where.nameFilters.constFirst();
+    where.defaultSuffix = suffixOf(format);
+    QString folder = lastExportFolder(settings);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = CommonDlg::firstSaveFolder();
+    where.initialPath = QDir(folder).filePath(baseName + QLatin1Char('.') + where.defaultSuffix);
+    return where;
+}
+
+struct Destination
+{
+    QString path;
+    ExportFormat format;
+};
+
+// Where the file goes, and in which format: a name whose extension names a format of this export is
+// written in that format, so that a file's extension always tells what it holds. Any other name is
+// offered again with the chosen format's extension added: the dialog shows the name the file will
+// have, and asks before that name replaces a file. Nothing on cancel.
+std::optional<Destination> askDestination(Prompts &prompts, SaveDialogRequest where, bool wholeSheet,
+                                          ExportFormat chosen)
+{
+    for (;;) {
+        const std::optional<QString> path = prompts.askSavePath(where);
+        if (!path || path->isEmpty())
+            return std::nullopt;
+        const std::optional<ExportFormat> named = formatForSuffix(QFileInfo(*path).suffix());
+        if (named && exportOffers(*named, wholeSheet))
+            return Destination{*path, *named};
+        const QString dot = path->endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+        where.initialPath = *path + dot + suffixOf(chosen);
+    }
+}
+
 void exportJobs(MainWindow &window, const QList<TileJob> &jobs, bool wholeSheet, const QString &baseName)
 {
-    QWidget *owner = &window;
     Prompts &prompts = window.prompts();
     const std::unique_ptr<QSettings> settings = programSettings();
-    ExportRequest request{owner, jobs, window.tiles().lastPreview().inverted, wholeSheet,
-                          loadExportOptions(*settings)};
-    if (!wholeSheet && request.initial.format == ExportFormat::Bmp)
+    const ExportTarget target = wholeSheet ? ExportTarget::Sheet : ExportTarget::Tile;
+    ExportRequest request{&window, jobs, window.tiles().lastPreview().inverted, wholeSheet,
+                          loadExportOptions(*settings, target)};
+    if (!exportOffers(request.initial.format, wholeSheet))
         request.initial.format = ExportFormat::Png;
     const std::optional<ExportOptions> chosen = prompts.askExportChoices(request);
     if (!chosen)
         return;
-    saveExportOptions(*settings, *chosen);
+    const std::optional<Destination> destination = askDestination(
+        prompts, saveRequest(&window, *settings, wholeSheet, chosen->format, baseName), wholeSheet, chosen->format);
+    if (!destination)
+        return; // either dialog cancelled: nothing is remembered
+    ExportOptions written = *chosen;
+    written.format = destination->format;
+    saveExportOptions(*settings, target, written);
+    setLastExportFolder(*settings, QFileInfo(destination->path).absolutePath());
 
-    SaveDialogRequest where;
-    where.owner = owner;
-    where.title = wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片");
-    where.nameFilters = {filterFor(chosen->format)};
-    where.selectedNameFilter = where.nameFilters.constFirst();
-    where.defaultSuffix = suffixOf(chosen->format);
-    QString folder = lastExportFolder(*settings);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = CommonDlg::firstSaveFolder();
-    where.initialPath = QDir(folder).filePath(baseName + QLatin1Char('.') + where.defaultSuffix);
-    const std::optional<QString> path = prompts.askSavePath(where);
-    if (!path || path->isEmpty())
-        return;
-    setLastExportFolder(*settings, QFileInfo(*path).absolutePath());
-
-    const QByteArray bytes = exportBytes(jobs, request.inverted, *chosen);
-    const WriteOutcome outcome = WriteToFile(*path, bytes);
+    const QByteArray bytes = exportBytes(jobs, request.inverted, written);
+    const WriteOutcome outcome = WriteToFile(destination->path, bytes);
     if (!outcome.written)
-        reportSaveFailure(prompts, *path, describeWriteFailure(outcome));
+        reportSaveFailure(prompts, destination->path, describeWriteFailure(outcome));
 }
 
 } // namespace
@@ -78,11 +117,12 @@ void copyTileImage(MainWindow &window, int tile)
 {
     const TileSet &tiles = window.tiles();
     const std::unique_ptr<QSettings> settings = programSettings();
-    const QImage image =
-        exportImage({tiles.previewJob(tile)}, tiles.lastPreview().inverted, loadExportOptions(*settings));
+    const QList<TileJob> jobs{tiles.previewJob(tile)};
+    const ExportOptions options = loadExportOptions(*settings, ExportTarget::Tile);
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), encodePng(image));
-    data->setImageData(image);
+    data->setData(QStringLiteral("image/png"), encodePng(exportImage(jobs, tiles.lastPreview().inverted, options)));
+    // The clipboard makes its other formats (BMP, JPEG, PPM…) from this image, and they have no alpha.
+    data->setImageData(exportImage(jobs, tiles.lastPreview().inverted, opaqueOptions(options)));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

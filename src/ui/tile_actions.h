@@ -8,7 +8,10 @@ class MainWindow;
 
 // Puts the tile on the clipboard as PNG (with alpha) and as an image, at the last export choices.
 void copyTileImage(MainWindow &window, int tile);
-// Asks how and where, then writes the file; a failure keeps the old file and shows the warning.
+// Asks how and where, then writes the file; a failure keeps the old file and shows the warning. A file
+// named with the extension of another format of the same export is written in that format; any other
+// name is offered again with the chosen format's extension. Each export remembers its own choices, once
+// a file name is confirmed.
 void exportTileImage(MainWindow &window, int tile);
 void exportWholeSheet(MainWindow &window);
 
