@@ -56,7 +56,12 @@ int main(int argc, char **argv)
     ExportOptions svg = png;
     svg.format = ExportFormat::Svg;
     std::vector<Figure> figures = {
-        {"preview, six tiles", [&] { RenderPreview(*fixture.window); }, {}},
+        {"preview, six tiles",
+         [&] {
+             fixture.inverted()->toggle(); // a preview of unchanged inputs would draw nothing
+             RenderPreview(*fixture.window);
+         },
+         {}},
         {"tile 2 at x8 as PNG bytes", [&] { exportBytes({fixture.tiles->previewJob(2)}, true, png); }, {}},
         {"tile 2 at x8 as SVG bytes", [&] { exportBytes({fixture.tiles->previewJob(2)}, true, svg); }, {}},
         {"tile 2 at x8 as PNG, written",

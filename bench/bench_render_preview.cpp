@@ -24,6 +24,7 @@ private Q_SLOTS:
     {
         QBENCHMARK
         {
+            m_fixture.inverted()->toggle(); // a preview of unchanged inputs would draw nothing
             RenderPreview(*m_fixture.window);
         }
     }

@@ -67,5 +67,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # recommended packages by default. The faces further down the stand-in lists, which only fill gaps,
 # are suggested.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-translations-l10n") # the toolkit's own dialogs and menus in Chinese
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-lxgw-wenkai, fonts-arphic-ukai, fonts-arphic-uming")
 include(CPack)

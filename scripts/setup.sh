@@ -14,6 +14,7 @@ PACKAGES=(
     dpkg-dev file desktop-file-utils appstream lintian
     libx11-dev libxdamage-dev
     fonts-noto-cjk fonts-lxgw-wenkai fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
+    qt6-translations-l10n # Qt's own Chinese texts for its standard menus and dialogs
 )
 
 as_root() {

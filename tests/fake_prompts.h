@@ -63,6 +63,14 @@ public:
         return ask(inkColour, "ink colour", initial);
     }
 
+    std::function<void(const QString &)> unopenedAddress;
+    void showUnopenedAddress(const QString &address) override
+    {
+        if (!unopenedAddress)
+            return unexpected("unopened address: " + address.toStdString());
+        unopenedAddress(address);
+    }
+
 private:
     template <typename Answer, typename Request>
     auto ask(const Answer &answer, const char *what, const Request &request) -> decltype(answer(request))

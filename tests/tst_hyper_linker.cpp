@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +237,46 @@ private Q_SLOTS:
         m_pending.takeFirst()(true);
         QCOMPARE(m_link->captionColor(), kNormal);
         QVERIFY(!m_link->isOpening());
+    }
+
+    // When the opening of the last press fails, the link says so once, with its address, so that the
+    // window can tell the user; a success, or a failure that a later press has overtaken, says nothing.
+    void shouldSignalAFailedOpeningOnce_data()
+    {
+        QTest::addColumn<QList<bool>>("outcomes"); // of presses answered one after another
+        QTest::addColumn<int>("signalled");
+        QTest::newRow("success") << QList<bool>{true} << 0;
+        QTest::newRow("failure") << QList<bool>{false} << 1;
+        QTest::newRow("failure, then success") << QList<bool>{false, true} << 1;
+        QTest::newRow("two failures") << QList<bool>{false, false} << 2;
+    }
+    void shouldSignalAFailedOpeningOnce()
+    {
+        QFETCH(QList<bool>, outcomes);
+        QFETCH(int, signalled);
+        QSignalSpy failed(m_link, &HyperLinker::openingFailed);
+        for (bool outcome : outcomes) {
+            m_succeeds = outcome;
+            QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 8));
+        }
+        QCOMPARE(failed.count(), signalled);
+        for (const QList<QVariant> &arguments : std::as_const(failed))
+            QCOMPARE(arguments.value(0).toString(), QStringLiteral("https://forum.example.org/"));
+    }
+
+    void shouldSignalNothingForAFailureALaterPressOvertook()
+    {
+        QSignalSpy failed(m_link, &HyperLinker::openingFailed);
+        m_answerLater = true;
+        QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 8));
+        m_pending.takeLast()(true);
+        m_pending.takeFirst()(false);
+        QCOMPARE(failed.count(), 0);
+        HyperLinker empty(QRect(0, 0, 136, 16), QStringLiteral("x"), QString(), m_opener, m_host.get());
+        QSignalSpy emptyFailed(&empty, &HyperLinker::openingFailed);
+        QTest::mousePress(&empty, Qt::LeftButton, {}, QPoint(5, 5)); // nothing to show the user
+        QCOMPARE(emptyFailed.count(), 0);
     }
 
     // A stand-in xdg-open, alone on the PATH, records the address and ends as the row says. Still

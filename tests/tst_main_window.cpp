@@ -4,12 +4,15 @@
 #include "ui/common_dlg.h"
 #include "ui/hyper_linker.h"
 #include "ui/main_window.h"
+#include "ui/prompts.h"
 
 #include "fake_prompts.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     {
         m_window.reset();
         FreeGlobals(m_tiles);
+        m_prompts.opener = {};
+        m_prompts.unopenedAddress = {};
     }
 
     void shouldRunTheCreatedHandlerBeforeTheWindowShows()
@@ -283,6 +288,52 @@ private Q_SLOTS:
         QCOMPARE(reached->objectName(), name);
         const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size()));
         QCOMPARE(m_window->control(mainWindowControl(key)), reached);
+    }
+
+    // Pressing the forum link when no browser takes the address tells the user, with the address;
+    // when a browser opens it, nothing more is said.
+    void shouldTellTheUserWhenNoBrowserOpensTheForum_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a browser opened it") << true;
+        QTest::newRow("no browser could be started") << false;
+    }
+    void shouldTellTheUserWhenNoBrowserOpensTheForum()
+    {
+        QFETCH(bool, opened);
+        QStringList told;
+        m_prompts.opener = [opened](const QUrl &, QObject *, OpenDone done) { done(opened); };
+        m_prompts.unopenedAddress = [&told](const QString &address) { told.append(address); };
+        QTest::mousePress(m_window->forumLink(), Qt::LeftButton, {}, QPoint(10, 8));
+        QCoreApplication::sendPostedEvents(); // the window tells from the event loop
+        QCOMPARE(told, opened ? QStringList() : QStringList{QStringLiteral("https://bbs.yanxilan.net/")});
+    }
+
+    // The box says in Chinese that no browser opened the page; the address is text the user can select,
+    // and a button copies it.
+    void shouldShowTheUnopenedAddressToCopy()
+    {
+        const QString address = QStringLiteral("https://bbs.yanxilan.net/");
+        const std::unique_ptr<QMessageBox> box = unopenedAddressBox(address, m_window.get());
+        QVERIFY(box->windowTitle().contains(QStringLiteral("网页")));
+        QVERIFY2(box->text().contains(QStringLiteral("浏览器")), qPrintable(box->text()));
+        QVERIFY(box->text().contains(address));
+        QVERIFY(box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(box->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        QStringList buttons;
+        QAbstractButton *copy = nullptr;
+        const QList<QAbstractButton *> all = box->buttons();
+        for (QAbstractButton *button : all) {
+            buttons.append(button->text());
+            if (button->text() == QStringLiteral("复制地址"))
+                copy = button;
+        }
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("复制地址"), QStringLiteral("确定")}));
+        QGuiApplication::clipboard()->clear();
+        box->show();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
     }
 
     void shouldFindNoControlThroughAnotherWindowsReference()

@@ -7,10 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cfenv>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace sig {
@@ -23,12 +24,6 @@ void setUpRealArithmetic()
     std::fesetround(FE_TONEAREST);
     std::fenv_t environment;
     std::feholdexcept(&environment);
-}
-
-bool isSetAndNotEmpty(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value != nullptr && *value != '\0';
 }
 
 // The application whose every event handler reports exhausted memory instead of letting the
@@ -57,7 +52,9 @@ private:
 int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &report)
 {
     Application application(argc, argv, report);
+    QTranslator toolkitTexts; // outlives the window
     try {
+        loadToolkitTranslations(toolkitTexts);
         QApplication::setApplicationName(QStringLiteral("signature-designer"));
         QApplication::setDesktopFileName(QStringLiteral(SIGNATURE_APP_ID));
         QDir::setCurrent(QApplication::applicationDirPath());
@@ -85,22 +82,6 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
 
 } // namespace
 
-const char kNoDisplayMessage[] =
-    "需要图形显示：DISPLAY 和 WAYLAND_DISPLAY 都没有设置。无显示时请用 xvfb-run 或 QT_QPA_PLATFORM=offscreen 运行。"
-    " / A graphical display is needed: neither DISPLAY nor WAYLAND_DISPLAY is set; run it under xvfb-run or with "
-    "QT_QPA_PLATFORM=offscreen.\n";
-
-bool hasDisplayFor(int argc, char **argv)
-{
-    if (isSetAndNotEmpty("QT_QPA_PLATFORM") || isSetAndNotEmpty("DISPLAY") || isSetAndNotEmpty("WAYLAND_DISPLAY"))
-        return true;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
-
 // Chinese text in the controls falls back to the Song face that the tile captions are drawn in (through
 // the substitution table, so installTileFaces must have run), in place of whatever CJK face the font
 // system would pick: one CJK face loaded at start instead of two, about 4 MB of font pages less. Latin
@@ -111,6 +92,13 @@ void useCaptionFaceForChinese()
     QFont font = QApplication::font();
     font.setFamilies({QFontInfo(font).family(), QStringLiteral("宋体")});
     QApplication::setFont(font);
+}
+
+bool loadToolkitTranslations(QTranslator &translator)
+{
+    if (!translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 int ProgramMain(int argc, char **argv, const ProgramHooks &hooks)

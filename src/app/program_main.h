@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/display_check.h"
 #include "app/fatal_error.h"
 #include "ui/main_window.h"
 
 #include <functional>
+
+class QTranslator;
 
 namespace sig {
 
@@ -21,17 +24,16 @@ struct ProgramHooks
 // The whole life of the program: the tile lists are made, the window comes up with its first preview
 // drawn (by `onCreated`, run once every control exists and before the window shows), the event loop
 // runs until the window is closed, the lists are released once, and 0 is returned. Without a display
-// to show the window on, one line on standard error says so and 1 is returned. Memory that runs out
-// during start-up or in any event handler ends the program through the fatal box, and then nothing
-// is released.
+// the toolkit can open (hasDisplayFor), one line on standard error says so and 1 is returned. Memory
+// that runs out during start-up or in any event handler ends the program through the fatal box, and
+// then nothing is released.
 int ProgramMain(int argc, char **argv, const ProgramHooks &hooks = {});
 
-// Whether a window can be shown: a platform is forced (QT_QPA_PLATFORM, or -platform among the
-// arguments), or a display is named (DISPLAY, WAYLAND_DISPLAY). Reads the process environment.
-bool hasDisplayFor(int argc, char **argv);
-
-// The line printed when there is none.
-extern const char kNoDisplayMessage[];
+// The toolkit's own texts (the standard menus of fields, the buttons of message boxes, the file and
+// colour dialogs) in Chinese like the rest of the window, whatever the desktop's language: loads
+// Qt's qtbase_zh_CN catalogue (Debian: qt6-translations-l10n) from Qt's translations folder into
+// `translator` and installs it. Without the catalogue those texts stay English; false then.
+bool loadToolkitTranslations(QTranslator &translator);
 
 // Makes the Song face of the tile captions the fallback for the controls' Chinese text, the desktop's
 // face staying first for everything else. Needs the substitution table of installTileFaces.

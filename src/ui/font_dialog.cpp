@@ -21,6 +21,19 @@ namespace {
 
 const int kFamilyRole = Qt::UserRole;
 
+// The name as the dialog's first line shows it: at most `width` pixels, cut short with "…", since
+// the line is as wide as its text and would make the dialog as wide as a long name. Only the start of
+// a long name is measured (no character is narrower than a pixel, bar marks that take no room).
+QString shownName(const QString &name, const QFontMetrics &metrics, int width)
+{
+    QString start = name.left(width);
+    if (start.size() == name.size())
+        return metrics.elidedText(name, Qt::ElideRight, width);
+    if (start.back().isHighSurrogate())
+        start.chop(1);
+    return metrics.elidedText(start + QChar(0x2026), Qt::ElideRight, width);
+}
+
 } // namespace
 
 FontDialog::FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *parent)
@@ -30,9 +43,12 @@ FontDialog::FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *pa
 {
     setWindowTitle(QStringLiteral("字体"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(request.name.isEmpty() ? QStringLiteral("已安装的字体：")
-                                                        : QStringLiteral("能写出“%1”的字体：").arg(request.name),
-                                 this));
+    auto *heading = new QLabel(this);
+    heading->setText(
+        request.name.isEmpty()
+            ? QStringLiteral("已安装的字体：")
+            : QStringLiteral("能写出“%1”的字体：").arg(shownName(request.name, heading->fontMetrics(), 360)));
+    layout->addWidget(heading);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("filter"));
     m_filter->setPlaceholderText(QStringLiteral("按字体名筛选"));

@@ -186,6 +186,8 @@ void HyperLinker::settle(quint64 attempt, bool opened)
     m_opening = false;
     m_visited = opened;
     update();
+    if (!opened && !m_address.isEmpty())
+        Q_EMIT openingFailed(m_address);
 }
 
 } // namespace sig

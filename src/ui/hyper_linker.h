@@ -26,10 +26,10 @@ inline constexpr std::chrono::milliseconds kLauncherPatience{3000};
 void openInDesktopBrowser(const QUrl &url, QObject *context, OpenDone done,
                           std::chrono::milliseconds patience = kLauncherPatience);
 
-// A caption that opens a web address when pressed. It takes no focus and raises nothing: what it does
-// shows only in its colour, dark red once an opening succeeded and blue again once one failed. The
-// outcome arrives later (a launcher is judged by how it ends); until then the colour stays, and only
-// the last press counts.
+// A caption that opens a web address when pressed. It takes no focus and raises nothing itself: what it
+// does shows in its colour, dark red once an opening succeeded and blue again once one failed, and a
+// failure is signalled (openingFailed) for its window to tell the user. The outcome arrives later (a
+// launcher is judged by how it ends); until then the colour stays, and only the last press counts.
 class HyperLinker : public QWidget
 {
     Q_OBJECT
@@ -46,6 +46,10 @@ public:
     bool isOpening() const { return m_opening; }
     // The colour the caption is painted in now.
     QColor captionColor() const;
+
+Q_SIGNALS:
+    // The opening of the last press failed (no browser took the address); `address` is not empty.
+    void openingFailed(const QString &address);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -130,6 +130,10 @@ void MainWindow::bindEvents()
 {
     connect(m_previewButton, &QPushButton::clicked, this, [this] { RenderPreview(*this); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { SaveSheet(*this); });
+    // Queued: the box waits for a click, which must not happen inside the launcher's own callback.
+    connect(
+        m_forumLink, &HyperLinker::openingFailed, this,
+        [this](const QString &address) { m_prompts->showUnopenedAddress(address); }, Qt::QueuedConnection);
     qobject_cast<EditBox *>(m_englishField)->offerRomanisedName([this] { return fieldText(m_chineseField); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/tile_set.h"
 #include "ui/control_table.h"
+#include "ui/preview.h"
 
 #include <QWidget>
 
@@ -49,6 +50,9 @@ public:
     QObject *control(ControlRef ref) const;
     DrawPanel *panelAt(ControlRef ref) const;
 
+    // What the tiles show now; the preview reads and writes it.
+    DrawnTiles &drawnTiles() { return m_drawnTiles; }
+
     // Shows the controls whose visible flag is set, without activating anything.
     void showConfiguredControls();
     // Shows and activates the window with the focus on its first tab stop.
@@ -83,6 +87,7 @@ private:
     CommonDlg *m_saveDialog = nullptr;
     HyperLinker *m_forumLink = nullptr;
     std::array<DrawPanel *, 6> m_tilePanels{};
+    DrawnTiles m_drawnTiles;
 };
 
 // Runs while the window is built and still hidden: every control exists, nothing is shown yet.

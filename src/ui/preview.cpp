@@ -30,13 +30,43 @@ void drawTile(DrawPanel &panel, const TileJob &job, bool inverted)
     showSharperTile(panel, job, inverted);
 }
 
+TileDrawing drawingOf(const DrawPanel &panel, const TileJob &job, bool inverted)
+{
+    return TileDrawing{job, inverted, panel.devicePixelRatioF(), panel.dpi()};
+}
+
+// The pixels would be the same: a long name takes seconds to draw for nothing.
+void drawUnlessShown(DrawnTiles &drawn, DrawPanel &panel, const TileJob &job, bool inverted)
+{
+    const TileDrawing drawing = drawingOf(panel, job, inverted);
+    if (drawn.shows(panel, drawing))
+        return;
+    drawTile(panel, job, inverted);
+    drawn.remember(panel, drawing);
+}
+
 } // namespace
+
+bool DrawnTiles::shows(const DrawPanel &panel, const TileDrawing &drawing) const
+{
+    const auto found = m_shown.constFind(&panel);
+    return found != m_shown.constEnd() && found->rasterKey == panel.raster().cacheKey() &&
+           found->drawing == drawing;
+}
+
+void DrawnTiles::remember(const DrawPanel &panel, const TileDrawing &drawing)
+{
+    m_shown.insert(&panel, Shown{drawing, panel.raster().cacheKey()});
+}
 
 void redrawTile(MainWindow &window, int k)
 {
     const TileSet &tiles = window.tiles();
-    if (DrawPanel *panel = window.panelAt(tiles.TilePanels().item(k)))
-        drawTile(*panel, tiles.previewJob(k), tiles.lastPreview().inverted);
+    if (DrawPanel *panel = window.panelAt(tiles.TilePanels().item(k))) {
+        const TileJob job = tiles.previewJob(k);
+        drawTile(*panel, job, tiles.lastPreview().inverted);
+        window.drawnTiles().remember(*panel, drawingOf(*panel, job, tiles.lastPreview().inverted));
+    }
 }
 
 void RenderPreview(MainWindow &window)
@@ -52,7 +82,7 @@ void RenderPreview(MainWindow &window)
         const bool white = isTicked(window.invertBox());
         if (tileScript(k) == TileScript::Latin)
             english = fieldText(window.englishField()); // read from the fifth tile on, as it is then
-        drawTile(*panel, tiles.job(k, chinese, english), white);
+        drawUnlessShown(window.drawnTiles(), *panel, tiles.job(k, chinese, english), white);
     }
     tiles.setLastPreview({chinese, english, isTicked(window.invertBox())});
 }

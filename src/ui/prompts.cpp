@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sig {
 
@@ -51,6 +53,30 @@ std::optional<QColor> DialogPrompts::askInkColour(QWidget *owner, const QColor &
 {
     const QColor chosen = QColorDialog::getColor(initial, owner, QStringLiteral("墨色"));
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+}
+
+void DialogPrompts::showUnopenedAddress(const QString &address)
+{
+    unopenedAddressBox(address, QApplication::activeWindow())->exec();
+}
+
+// The address stays selectable text, and a button puts it on the clipboard, so that it can be pasted
+// into a browser started by hand.
+std::unique_ptr<QMessageBox> unopenedAddressBox(const QString &address, QWidget *parent)
+{
+    const QString text =
+        QStringLiteral("没有能打开网页的浏览器。请把下面的地址复制到浏览器里打开：\n\n%1").arg(address);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("无法打开网页"), text,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton *copy = box->addButton(QStringLiteral("复制地址"), QMessageBox::ActionRole);
+    QPushButton *close = box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box->setDefaultButton(close);
+    box->setEscapeButton(close);
+    QObject::connect(copy, &QPushButton::clicked, box.get(),
+                     [address] { QGuiApplication::clipboard()->setText(address); });
+    return box;
 }
 
 } // namespace sig

@@ -5,7 +5,10 @@
 #include "ui/font_dialog.h"
 #include "ui/hyper_linker.h"
 
+#include <memory>
 #include <optional>
+
+class QMessageBox;
 
 namespace sig {
 
@@ -32,6 +35,8 @@ public:
     virtual void openUrl(const QUrl &url, QObject *context, OpenDone done) = 0;
     // A colour for the export's ink, starting at `initial`: the chosen colour, or nothing on cancel.
     virtual std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) = 0;
+    // No browser could open `address`: says so, and shows the address for the user to copy.
+    virtual void showUnopenedAddress(const QString &address) = 0;
 };
 
 // The real dialogs and the desktop's browser.
@@ -46,6 +51,11 @@ public:
     void showSaveWarning(const QString &title, const QString &text) override;
     void openUrl(const QUrl &url, QObject *context, OpenDone done) override;
     std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) override;
+    void showUnopenedAddress(const QString &address) override;
 };
+
+// The box of showUnopenedAddress, not yet shown: in Chinese, the address as selectable text, and
+// "复制地址", which puts it on the clipboard.
+std::unique_ptr<QMessageBox> unopenedAddressBox(const QString &address, QWidget *parent);
 
 } // namespace sig
