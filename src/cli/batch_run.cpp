@@ -4,6 +4,7 @@
 #include "cli/batch_rows.h"
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
+#include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
 #include "export/image_export.h"
 #include "export/file_writer.h"
@@ -35,6 +36,12 @@ constexpr int kRowsPerThread = 1000;
 // than it saves unless the disk is slow to confirm each file; more --jobs then keeps more writes going.
 void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport &report)
 {
+    if (!options.allowMissing) {
+        if (const QStringList missing = missingCharacterLines(task.jobs, options.tile); !missing.isEmpty()) {
+            report.failed(task.line, missing.join(QStringLiteral("; ")));
+            return;
+        }
+    }
     ExportOptions exportOptions = options.exportOptions;
     exportOptions.format = task.format;
     const QByteArray bytes = exportBytes(task.jobs, options.inverted, exportOptions);

@@ -1,6 +1,7 @@
 #include "cli/single_output.h"
 
 #include "cli/cli_faces.h"
+#include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
 #include "export/file_writer.h"
 #include "pinyin/pinyin.h"
@@ -26,13 +27,18 @@ bool drawnWithoutFallback(const QList<TileJob> &jobs, const ExportOptions &optio
     });
 }
 
+QList<TileJob> singleOutputJobs(const CliOptions &options, const TileSet &faces)
+{
+    const QString english =
+        options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
+    return outputJobs(faces, options.tile, options.chinese, english);
+}
+
 } // namespace
 
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 {
-    const QString english =
-        options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
-    const QList<TileJob> jobs = outputJobs(faces, options.tile, options.chinese, english);
+    const QList<TileJob> jobs = singleOutputJobs(options, faces);
     // Only the faces drawn in are loaded. Where a character falls back to another font, which one
     // depends on every font loaded, so then they are loaded as the window loads them.
     if (installFacesFor(jobs) && !drawnWithoutFallback(jobs, options.exportOptions))
@@ -43,6 +49,13 @@ QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 int runSingleOutput(const CliOptions &options, const TileSet &faces)
 {
     const QByteArray bytes = singleOutputBytes(options, faces);
+    // Asked after drawing, which loads the fonts that decide what can be drawn.
+    const QStringList missing =
+        options.allowMissing ? QStringList() : missingCharacterLines(singleOutputJobs(options, faces), options.tile);
+    for (const QString &line : missing)
+        std::fprintf(stderr, "signature-designer: %s\n", qUtf8Printable(line));
+    if (!missing.isEmpty())
+        return 1;
     if (bytes.isEmpty()) {
         std::fprintf(stderr, "signature-designer: the picture could not be encoded\n");
         return 1;
