@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QtEndian>
 
 using namespace sig;
 
@@ -61,6 +62,83 @@ bool drawsAlone(const QString &family, const QString &text)
         if (run.glyphIndexes().contains(0u))
             return false;
     return !runs.isEmpty();
+}
+
+// Where the table record of `tag` starts in a TrueType file (after a 12-byte header, 16 bytes each: tag,
+// checksum, offset, length), or -1.
+qsizetype tableRecord(const QByteArray &font, const char *tag)
+{
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype at = 12 + 16 * qsizetype(i);
+        if (font.mid(at, 4) == QByteArray(tag))
+            return at;
+    }
+    return -1;
+}
+
+// `font` with a name table of its own naming the family `family`, appended and pointed at.
+QByteArray renamedFont(QByteArray font, const QString &family)
+{
+    const QList<std::pair<quint16, QString>> names = {
+        {1, family}, {2, QStringLiteral("Regular")}, {4, family + QStringLiteral(" Regular")},
+        {6, QString(family).remove(QLatin1Char(' ')) + QStringLiteral("-Regular")}};
+    QByteArray records, strings;
+    const auto put16 = [](QByteArray &into, quint16 value) {
+        const quint16 big = qToBigEndian(value);
+        into.append(reinterpret_cast<const char *>(&big), 2);
+    };
+    for (const auto &[id, text] : names) {
+        QByteArray utf16;
+        for (const QChar c : text)
+            put16(utf16, c.unicode());
+        for (const quint16 field : {quint16(3), quint16(1), quint16(0x409), id, quint16(utf16.size()), quint16(strings.size())})
+            put16(records, field);
+        strings += utf16;
+    }
+    QByteArray table;
+    for (const quint16 field : {quint16(0), quint16(names.size()), quint16(6 + records.size())})
+        put16(table, field);
+    table += records + strings;
+    while (font.size() % 4 != 0)
+        font.append('\0');
+    const qsizetype record = tableRecord(font, "name");
+    qToBigEndian(quint32(font.size()), font.data() + record + 8);
+    qToBigEndian(quint32(table.size()), font.data() + record + 12);
+    return font + table;
+}
+
+// `font` with every glyph emptied (each entry of its glyph index points at nothing): a whole file whose
+// characters are all mapped, and which draws none of them.
+QByteArray blankedFont(QByteArray font)
+{
+    const qsizetype record = tableRecord(font, "loca");
+    const quint32 offset = qFromBigEndian<quint32>(font.constData() + record + 8);
+    const quint32 length = qFromBigEndian<quint32>(font.constData() + record + 12);
+    std::fill(font.begin() + offset, font.begin() + offset + length, '\0');
+    return font;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The font files a user might bring that must never be used: half of a bundled face's file, a whole file
+// whose glyphs draw nothing, and a file of our own that calls itself by a bundled face's family.
+QByteArray badFontBytes(const QString &kind)
+{
+    if (kind == QLatin1String("truncated")) {
+        const QStringList bundled = bundledFontFiles().filter(QStringLiteral("ZhiMangXing-Regular.ttf"));
+        const QByteArray whole = bundled.isEmpty() ? QByteArray() : readAll(bundled.first());
+        return whole.left(whole.size() / 2);
+    }
+    if (kind == QLatin1String("blank"))
+        return blankedFont(renamedFont(readAll(QStringLiteral(TEST_FONT)), QStringLiteral("Signature Blank Face")));
+    if (kind == QLatin1String("shadow"))
+        return renamedFont(readAll(QStringLiteral(TEST_FONT)), QStringLiteral("Zhi Mang Xing"));
+    return {};
 }
 
 QImage sheetTile(const QImage &sheet, int k)
@@ -208,6 +286,11 @@ private Q_SLOTS:
         QTest::newRow("200 MB") << QStringLiteral("huge") << QStringLiteral("文件有 200 MB");
         QTest::newRow("data folder cannot be made")
             << QStringLiteral("blocked") << QStringLiteral("无法建立字体文件夹");
+        QTest::newRow("a truncated copy of a bundled face")
+            << QStringLiteral("truncated") << QStringLiteral("写出来是空白");
+        QTest::newRow("glyphs that draw nothing") << QStringLiteral("blank") << QStringLiteral("写出来是空白");
+        QTest::newRow("a bundled face's family in another file")
+            << QStringLiteral("shadow") << QStringLiteral("已有名为“Zhi Mang Xing”的字体");
     }
     void shouldRefuseABadFontFileLeavingTheTileAndTheDataFolderAsTheyWere()
     {
@@ -221,6 +304,8 @@ private Q_SLOTS:
                 file.write("Not a font, only words.\n");
             if (kind == QStringLiteral("huge"))
                 QVERIFY(file.resize(200LL * 1024 * 1024)); // sparse: costs no disk
+            if (const QByteArray bytes = badFontBytes(kind); !bytes.isEmpty())
+                QCOMPARE(file.write(bytes), bytes.size());
             file.close();
             m_fontFile = file.fileName();
         }
@@ -251,7 +336,37 @@ private Q_SLOTS:
         QCOMPARE(m_fixture.tiles->TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
         QCOMPARE(listing(appData), folderBefore);
         QCOMPARE(loadTileFace(*programSettings(), 3), remembered);
+        // Nothing of the refused file draws any tile, not even after a fresh preview.
+        m_fixture.clickPreview();
+        QCOMPARE(rastersOf(m_fixture), before);
         file.remove();
+    }
+
+    // A kept copy that draws nothing, or that holds the family of a face the program brings, is not used when
+    // the program starts again: the tile keeps its own face and no other tile changes.
+    void shouldNotUseARememberedCopyThatDrawsNothingOrShadowsABundledFace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("glyphs that draw nothing") << QStringLiteral("blank") << QStringLiteral("Signature Blank Face");
+        QTest::newRow("a bundled face's family") << QStringLiteral("shadow") << QStringLiteral("Zhi Mang Xing");
+    }
+    void shouldNotUseARememberedCopyThatDrawsNothingOrShadowsABundledFace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, family);
+        const std::array<QImage, 6> before = rastersOf(m_fixture);
+        QVERIFY(QDir().mkpath(fontDataFolder()));
+        QFile copy(QDir(fontDataFolder()).filePath(kind + QStringLiteral(".ttf")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        const QByteArray bytes = badFontBytes(kind);
+        QCOMPARE(copy.write(bytes), bytes.size());
+        copy.close();
+        saveTileFace(*programSettings(), 3, {family, copy.fileName(), false});
+
+        restart();
+        QCOMPARE(m_fixture.tiles->TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
+        QCOMPARE(rastersOf(m_fixture), before);
     }
 
     void shouldShrinkAWideNameFromTheMenuAndRememberTheTick()
