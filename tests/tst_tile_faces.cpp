@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QFontInfo>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -431,6 +432,72 @@ private Q_SLOTS:
         QCOMPARE(dialog.selectedFamily(), QStringLiteral("Noto Serif CJK SC"));
     }
 
+    // The dialog opens on the face the tile is drawn in (the stand-in of its requested face, or the face chosen
+    // for it), marked as the current one, and Enter on it closes the dialog leaving the tile as it was, instead
+    // of choosing whatever family happens to come first.
+    void shouldOpenOnTheTileFaceAndKeepItOnEnter_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("chosen"); // empty: the tile's requested face
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("seal, its stand-in") << 1 << QString() << QStringLiteral("ZCOOL XiaoWei");
+        QTest::newRow("running hand, its stand-in") << 3 << QString() << QStringLiteral("Long Cang");
+        QTest::newRow("romanised, its stand-in") << 6 << QString() << QStringLiteral("Dancing Script");
+        QTest::newRow("a chosen family") << 2 << QStringLiteral("AR PL UKai CN") << QStringLiteral("AR PL UKai CN");
+    }
+    void shouldOpenOnTheTileFaceAndKeepItOnEnter()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, chosen);
+        QFETCH(QString, selected);
+        if (!chosen.isEmpty()) {
+            m_fixture.prompts.tileFace = [chosen](const FaceRequest &) { return std::optional<FaceChoice>({chosen, {}, false}); };
+            chooseFromMenu(tile);
+        }
+        const std::array<QImage, 6> before = rastersOf(m_fixture);
+        const RememberedTileFace remembered = loadTileFace(*programSettings(), tile);
+        const QString face = m_fixture.tiles->TileFonts().item(tile);
+        QString seen;
+        QString rowText;
+        bool stayedOpen = true;
+        m_fixture.prompts.tileFace = [&](const FaceRequest &request) {
+            FontDialog shown(request, m_fixture.prompts);
+            shown.show();
+            seen = shown.selectedFamily();
+            const auto *list = shown.findChild<QListWidget *>(QStringLiteral("faces"));
+            rowText = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+            QTest::keyClick(shown.findChild<QLineEdit *>(QStringLiteral("filter")), Qt::Key_Return);
+            stayedOpen = shown.isVisible();
+            return shown.result() == QDialog::Accepted ? shown.choice() : std::nullopt;
+        };
+        chooseFromMenu(tile);
+        QCOMPARE(seen, selected);
+        QVERIFY2(rowText.contains(QStringLiteral("当前")), qPrintable(rowText));
+        QVERIFY(!stayedOpen);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(tile), face);
+        QCOMPARE(loadTileFace(*programSettings(), tile), remembered);
+        QCOMPARE(rastersOf(m_fixture), before);
+    }
+
+    // The faces the program brings lead the list, in the order of the tiles and marked as such: Ma Shan Zheng
+    // too, which no tile asks for and which would otherwise be one row among every installed family.
+    void shouldListTheBundledFacesFirstAndMarked()
+    {
+        const FontDialog dialog({nullptr, 2, QStringLiteral("王羲之"), QString::fromUtf16(DefaultTileFonts.at(1))},
+                                m_fixture.prompts);
+        const QStringList bundled = {QStringLiteral("ZCOOL XiaoWei"), QStringLiteral("Liu Jian Mao Cao"),
+                                     QStringLiteral("Long Cang"), QStringLiteral("Zhi Mang Xing"),
+                                     QStringLiteral("Ma Shan Zheng")}; // those of the seven that draw 王羲之
+        const QStringList listed = dialog.listedFamilies();
+        QCOMPARE(listed.mid(0, bundled.size()), bundled);
+        QCOMPARE(listed.count(QStringLiteral("Ma Shan Zheng")), 1);
+        QVERIFY(listed.size() > bundled.size());
+        const auto *list = dialog.findChild<QListWidget *>(QStringLiteral("faces"));
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY2(list->item(row)->text().contains(QStringLiteral("随程序附带")) == (row < bundled.size()),
+                     qPrintable(list->item(row)->text()));
+    }
+
     void shouldFilterMoveAndChooseWithTheKeyboard()
     {
         FontDialog dialog({nullptr, 1, QStringLiteral("砚溪岚舍"), QStringLiteral("方正小篆体")}, m_fixture.prompts);
@@ -465,26 +532,33 @@ private Q_SLOTS:
     }
 
     // A face added from a file earlier is listed like any other; chosen from the list it keeps its
-    // file, so that it is there at the next start.
+    // file, so that it is there at the next start. The face has a family of its own: the font system keeps
+    // the fallback it found for a family while its file was gone (earlier tests delete the copies they
+    // added), even once the file is back.
     void shouldKeepTheFileOfAnAddedFaceChosenFromTheList()
     {
-        const AddedFont added = addFontFile(QStringLiteral(TEST_FONT), QStringLiteral("砚溪岚舍"), fontDataFolder());
+        const QString family = QStringLiteral("Signature Kept Face");
+        QFile source(m_folder.filePath(QStringLiteral("SignatureKeptFace.ttf")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(renamedFont(readAll(QStringLiteral(TEST_FONT)), family));
+        source.close();
+        const AddedFont added = addFontFile(source.fileName(), QStringLiteral("砚溪岚舍"), fontDataFolder());
         QVERIFY2(added.error.isEmpty(), qPrintable(added.error));
         FontDialog dialog({nullptr, 4, QStringLiteral("砚溪岚舍"), QString()}, m_fixture.prompts);
-        QVERIFY(dialog.listedFamilies().contains(kTestFamily));
-        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}, m_fixture.prompts).listedFamilies().contains(kTestFamily));
-        m_fixture.prompts.tileFace = [this](const FaceRequest &request) {
+        QVERIFY(dialog.listedFamilies().contains(family));
+        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}, m_fixture.prompts).listedFamilies().contains(family));
+        m_fixture.prompts.tileFace = [this, family](const FaceRequest &request) {
             FontDialog shown(request, m_fixture.prompts);
             shown.show();
             auto *filter = shown.findChild<QLineEdit *>(QStringLiteral("filter"));
-            QTest::keyClicks(filter, kTestFamily);
+            QTest::keyClicks(filter, family);
             QTest::keyClick(filter, Qt::Key_Return);
             return shown.choice();
         };
         chooseFromMenu(4);
-        QCOMPARE(loadTileFace(*programSettings(), 4), (RememberedTileFace{kTestFamily, added.path, false}));
+        QCOMPARE(loadTileFace(*programSettings(), 4), (RememberedTileFace{family, added.path, false}));
         restart();
-        QCOMPARE(m_fixture.tiles->TileFonts().item(4), kTestFamily);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(4), family);
     }
 };
 
