@@ -241,6 +241,19 @@ private Q_SLOTS:
             COMPARE_IMAGES(marks[std::size_t(k - 1)], marks[same], QStringLiteral("placeholder-tile%1").arg(k));
         }
     }
+
+    // A right-to-left name is shaped whole by the font system, so no box of ours can go inside it: there a
+    // character no font has is drawn as the white square U+25A1, exactly as if it had been typed, on every
+    // tile, instead of each face's own missing-glyph mark.
+    void shouldShowAWhiteSquareInARightToLeftNameForACharacterNoFontHas()
+    {
+        const QString missing = QString::fromUcs4(U"\U0010FFFD");
+        for (int k = 1; k <= 6; ++k) {
+            const QImage shown = renderTileRaster(nameAlone(k, QStringLiteral("שלום ") + missing), true, 1.0);
+            const QImage typed = renderTileRaster(nameAlone(k, QStringLiteral("שלום \u25A1")), true, 1.0);
+            COMPARE_IMAGES(shown, typed, QStringLiteral("tile%1").arg(k));
+        }
+    }
 };
 
 QTEST_MAIN(TestRenderTile)
