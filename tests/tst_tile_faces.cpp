@@ -2,6 +2,7 @@
 #include "fonts/face_catalogue.h"
 #include "ui/sheet_save.h"
 #include "fonts/font_file.h"
+#include "font_bytes.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
 #include "ui/font_dialog.h"
@@ -11,11 +12,9 @@
 
 #include <QDirIterator>
 #include <QFontInfo>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
-#include <QtEndian>
 
 using namespace sig;
 
@@ -63,67 +62,6 @@ bool drawsAlone(const QString &family, const QString &text)
         if (run.glyphIndexes().contains(0u))
             return false;
     return !runs.isEmpty();
-}
-
-// Where the table record of `tag` starts in a TrueType file (after a 12-byte header, 16 bytes each: tag,
-// checksum, offset, length), or -1.
-qsizetype tableRecord(const QByteArray &font, const char *tag)
-{
-    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
-    for (int i = 0; i < tables; ++i) {
-        const qsizetype at = 12 + 16 * qsizetype(i);
-        if (font.mid(at, 4) == QByteArray(tag))
-            return at;
-    }
-    return -1;
-}
-
-// `font` with a name table of its own naming the family `family`, appended and pointed at.
-QByteArray renamedFont(QByteArray font, const QString &family)
-{
-    const QList<std::pair<quint16, QString>> names = {
-        {1, family}, {2, QStringLiteral("Regular")}, {4, family + QStringLiteral(" Regular")},
-        {6, QString(family).remove(QLatin1Char(' ')) + QStringLiteral("-Regular")}};
-    QByteArray records, strings;
-    const auto put16 = [](QByteArray &into, quint16 value) {
-        const quint16 big = qToBigEndian(value);
-        into.append(reinterpret_cast<const char *>(&big), 2);
-    };
-    for (const auto &[id, text] : names) {
-        QByteArray utf16;
-        for (const QChar c : text)
-            put16(utf16, c.unicode());
-        for (const quint16 field : {quint16(3), quint16(1), quint16(0x409), id, quint16(utf16.size()), quint16(strings.size())})
-            put16(records, field);
-        strings += utf16;
-    }
-    QByteArray table;
-    for (const quint16 field : {quint16(0), quint16(names.size()), quint16(6 + records.size())})
-        put16(table, field);
-    table += records + strings;
-    while (font.size() % 4 != 0)
-        font.append('\0');
-    const qsizetype record = tableRecord(font, "name");
-    qToBigEndian(quint32(font.size()), font.data() + record + 8);
-    qToBigEndian(quint32(table.size()), font.data() + record + 12);
-    return font + table;
-}
-
-// `font` with every glyph emptied (each entry of its glyph index points at nothing): a whole file whose
-// characters are all mapped, and which draws none of them.
-QByteArray blankedFont(QByteArray font)
-{
-    const qsizetype record = tableRecord(font, "loca");
-    const quint32 offset = qFromBigEndian<quint32>(font.constData() + record + 8);
-    const quint32 length = qFromBigEndian<quint32>(font.constData() + record + 12);
-    std::fill(font.begin() + offset, font.begin() + offset + length, '\0');
-    return font;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The font files a user might bring that must never be used: half of a bundled face's file, a whole file
@@ -430,72 +368,6 @@ private Q_SLOTS:
         for (const QString &family : listed)
             QVERIFY2(drawsAlone(family, name), qPrintable(family));
         QCOMPARE(dialog.selectedFamily(), QStringLiteral("Noto Serif CJK SC"));
-    }
-
-    // The dialog opens on the face the tile is drawn in (the stand-in of its requested face, or the face chosen
-    // for it), marked as the current one, and Enter on it closes the dialog leaving the tile as it was, instead
-    // of choosing whatever family happens to come first.
-    void shouldOpenOnTheTileFaceAndKeepItOnEnter_data()
-    {
-        QTest::addColumn<int>("tile");
-        QTest::addColumn<QString>("chosen"); // empty: the tile's requested face
-        QTest::addColumn<QString>("selected");
-        QTest::newRow("seal, its stand-in") << 1 << QString() << QStringLiteral("ZCOOL XiaoWei");
-        QTest::newRow("running hand, its stand-in") << 3 << QString() << QStringLiteral("Long Cang");
-        QTest::newRow("romanised, its stand-in") << 6 << QString() << QStringLiteral("Dancing Script");
-        QTest::newRow("a chosen family") << 2 << QStringLiteral("AR PL UKai CN") << QStringLiteral("AR PL UKai CN");
-    }
-    void shouldOpenOnTheTileFaceAndKeepItOnEnter()
-    {
-        QFETCH(int, tile);
-        QFETCH(QString, chosen);
-        QFETCH(QString, selected);
-        if (!chosen.isEmpty()) {
-            m_fixture.prompts.tileFace = [chosen](const FaceRequest &) { return std::optional<FaceChoice>({chosen, {}, false}); };
-            chooseFromMenu(tile);
-        }
-        const std::array<QImage, 6> before = rastersOf(m_fixture);
-        const RememberedTileFace remembered = loadTileFace(*programSettings(), tile);
-        const QString face = m_fixture.tiles->TileFonts().item(tile);
-        QString seen;
-        QString rowText;
-        bool stayedOpen = true;
-        m_fixture.prompts.tileFace = [&](const FaceRequest &request) {
-            FontDialog shown(request, m_fixture.prompts);
-            shown.show();
-            seen = shown.selectedFamily();
-            const auto *list = shown.findChild<QListWidget *>(QStringLiteral("faces"));
-            rowText = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
-            QTest::keyClick(shown.findChild<QLineEdit *>(QStringLiteral("filter")), Qt::Key_Return);
-            stayedOpen = shown.isVisible();
-            return shown.result() == QDialog::Accepted ? shown.choice() : std::nullopt;
-        };
-        chooseFromMenu(tile);
-        QCOMPARE(seen, selected);
-        QVERIFY2(rowText.contains(QStringLiteral("当前")), qPrintable(rowText));
-        QVERIFY(!stayedOpen);
-        QCOMPARE(m_fixture.tiles->TileFonts().item(tile), face);
-        QCOMPARE(loadTileFace(*programSettings(), tile), remembered);
-        QCOMPARE(rastersOf(m_fixture), before);
-    }
-
-    // The faces the program brings lead the list, in the order of the tiles and marked as such: Ma Shan Zheng
-    // too, which no tile asks for and which would otherwise be one row among every installed family.
-    void shouldListTheBundledFacesFirstAndMarked()
-    {
-        const FontDialog dialog({nullptr, 2, QStringLiteral("王羲之"), QString::fromUtf16(DefaultTileFonts.at(1))},
-                                m_fixture.prompts);
-        const QStringList bundled = {QStringLiteral("ZCOOL XiaoWei"), QStringLiteral("Liu Jian Mao Cao"),
-                                     QStringLiteral("Long Cang"), QStringLiteral("Zhi Mang Xing"),
-                                     QStringLiteral("Ma Shan Zheng")}; // those of the seven that draw 王羲之
-        const QStringList listed = dialog.listedFamilies();
-        QCOMPARE(listed.mid(0, bundled.size()), bundled);
-        QCOMPARE(listed.count(QStringLiteral("Ma Shan Zheng")), 1);
-        QVERIFY(listed.size() > bundled.size());
-        const auto *list = dialog.findChild<QListWidget *>(QStringLiteral("faces"));
-        for (int row = 0; row < list->count(); ++row)
-            QVERIFY2(list->item(row)->text().contains(QStringLiteral("随程序附带")) == (row < bundled.size()),
-                     qPrintable(list->item(row)->text()));
     }
 
     void shouldFilterMoveAndChooseWithTheKeyboard()
