@@ -500,13 +500,93 @@ private Q_SLOTS:
         QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(run.err));
     }
 
+    // A character that no installed font can draw is named on standard error, with the tiles it is on, and the
+    // output is not written (status 1) unless --allow-missing asks for it as the window draws it: a placeholder
+    // box, in exactly the sheet the window saves.
+    void shouldReportCharactersNoFontHasUnlessAllowed_data()
+    {
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines"); // empty: nothing to report
+        const QString privateUse = QString::fromUcs4(U"\U0010FFFD");
+        const QString extensionE = QString::fromUcs4(U"\U0002B820");
+        const QString allow = QStringLiteral(" (--allow-missing draws such characters as boxes)");
+        QTest::newRow("the sheet, the Chinese name")
+            << QStringLiteral("王") + privateUse + QStringLiteral("之") << kEnglish << args({"-o", "out.bmp"})
+            << QStringList{QStringLiteral("tiles 1, 2, 3, 4: no installed font can draw U+10FFFD") + allow};
+        QTest::newRow("the sheet, both names")
+            << QStringLiteral("王") + extensionE + QStringLiteral("之") + privateUse + extensionE
+            << QStringLiteral("Wang ") + privateUse << args({"-o", "out.bmp"})
+            << QStringList{QStringLiteral("tiles 1, 2, 3, 4: no installed font can draw U+2B820, U+10FFFD") + allow,
+                           QStringLiteral("tiles 5, 6: no installed font can draw U+10FFFD") + allow};
+        QTest::newRow("one tile of the romanised name, to standard output")
+            << kChinese << QStringLiteral("Wang ") + privateUse << args({"--tile", "6", "--format", "png", "-o", "-"})
+            << QStringList{QStringLiteral("tile 6: no installed font can draw U+10FFFD") + allow};
+        QTest::newRow("a tile whose own name can be drawn")
+            << QStringLiteral("王") + privateUse << kEnglish << args({"--tile", "5", "-o", "out.png"}) << QStringList();
+    }
+    void shouldReportCharactersNoFontHasUnlessAllowed()
+    {
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        QTemporaryDir folder;
+        CliRun run = runCli(nameArguments(chinese, english) + arguments, folder.path());
+        QCOMPARE(run.status, lines.isEmpty() ? 0 : 1);
+        QStringList said;
+        for (const QString &line : lines)
+            said.append(QStringLiteral("signature-designer: ") + line);
+        QCOMPARE(run.errLines(), said);
+        const bool toStandardOutput = arguments.last() == QLatin1String("-");
+        QCOMPARE(run.out.isEmpty(), !lines.isEmpty() || !toStandardOutput);
+        QCOMPARE(filesIn(folder.path()).isEmpty(), !lines.isEmpty() || toStandardOutput);
+
+        run = runCli(nameArguments(chinese, english) + arguments + QStringList{QStringLiteral("--allow-missing")},
+                     folder.path());
+        QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(run.err));
+        if (arguments.contains(QStringLiteral("out.bmp")))
+            COMPARE_BYTES(fileBytes(folder.filePath(QStringLiteral("out.bmp"))), savedByTheWindow(chinese, english, true),
+                          QStringLiteral("sheet.bmp"));
+    }
+
+    // In a batch, a row with such a character is a failed row, named by its line, and the other rows are
+    // written; with --allow-missing it is written as the window would save it.
+    void shouldReportTheBatchRowsWithCharactersNoFontHasUnlessAllowed()
+    {
+        QTemporaryDir folder;
+        const QString missing = QStringLiteral("王") + QString::fromUcs4(U"\U0010FFFD") + QStringLiteral("之");
+        QFile names(folder.filePath(QStringLiteral("names.csv")));
+        QVERIFY(names.open(QIODevice::WriteOnly));
+        names.write("王羲之,Wang Xizhi\n" + missing.toUtf8() + ",Wang Xizhi\n");
+        names.close();
+        const QStringList batch = args({"--batch", "names.csv", "--output-dir", "out"});
+        CliRun run = runCli(batch, folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines(), (QStringList{QStringLiteral("names.csv:2: tiles 1, 2, 3, 4: no installed font can draw "
+                                                             "U+10FFFD (--allow-missing draws such characters as boxes)"),
+                                              QStringLiteral("1 written, 1 failed, 0 skipped")}));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QCOMPARE(filesIn(out), QStringList{QStringLiteral("王羲之.bmp")});
+
+        run = runCli(batch + QStringList{QStringLiteral("--allow-missing")}, folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines(), QStringList{QStringLiteral("1 written, 0 failed, 1 skipped")});
+        QStringList files = filesIn(out);
+        QCOMPARE(files.size(), 2);
+        files.removeOne(QStringLiteral("王羲之.bmp"));
+        COMPARE_BYTES(fileBytes(QDir(out).filePath(files.first())), savedByTheWindow(missing, kEnglish, true),
+                      QStringLiteral("row2.bmp"));
+    }
+
     void shouldShowHelpAndVersionOnStandardOutput()
     {
         const CliRun help = runCli({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         for (const char *option : {"--chinese", "--english", "--output", "--tile", "--scale", "--background", "--ink",
                                    "--trim", "--no-caption", "--face", "--batch", "--output-dir", "--overwrite",
-                                   "--jobs", "--shard", "--light", "--format"})
+                                   "--jobs", "--shard", "--light", "--format", "--allow-missing"})
             QVERIFY2(help.out.contains(option), option);
         const CliRun version = runCli({QStringLiteral("--version")});
         QCOMPARE(version.status, 0);

@@ -1,8 +1,11 @@
 // The tile algorithm on its own: on a canvas that records what it is asked to do, and on a bare drawing
 // surface, with no window and no widget library.
+#include "byte_compare.h"
 #include "fonts/face_catalogue.h"
+#include "model/tile_catalogue.h"
 #include "render/draw_surface.h"
 #include "render/tile_renderer.h"
+#include "render/vector_canvas.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -62,6 +65,25 @@ int inkIn(const QImage &image, QRect area, QRgb background)
         for (int x = area.left(); x <= area.right(); ++x)
             ink += image.pixel(x, y) != background ? 1 : 0;
     return ink;
+}
+
+// The smallest rectangle holding every pixel unlike `background`; empty when there is none.
+QRect inkBounds(const QImage &image, QRgb background)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Tile k (1-based) in its requested face, showing `name` alone, without a caption.
+TileJob nameAlone(int k, const QString &name)
+{
+    TileJob tile = tileJob(k, QString(), QString::fromUtf16(DefaultTileFonts.at(std::size_t(k - 1))), name, name);
+    tile.withCaption = false;
+    return tile;
 }
 
 } // namespace
@@ -172,6 +194,65 @@ private Q_SLOTS:
         QVERIFY(left > 100 && right > 100);
         QVERIFY2(std::abs(left - right) < (left + right) / 2, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
         QCOMPARE(renderTileRaster(tile, inverted, 1.0).convertToFormat(QImage::Format_RGB32), image);
+    }
+
+    // A character that no installed font has is drawn as one placeholder, the same on every tile whose name is
+    // set at the same size, whatever the face's own missing-glyph mark would have been (a box, a crossed box,
+    // or nothing at all, which reads as another name): visible, hollow, as wide on every face, and where the
+    // vector outlines put it too.
+    void shouldDrawOnePlaceholderOnEveryTileForACharacterNoFontHas_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("plane 16 private use") << QString::fromUcs4(U"\U0010FFFD") << 1.0;
+        QTest::newRow("CJK extension E, x2") << QString::fromUcs4(U"\U0002B820") << 2.0;
+        QTest::newRow("a noncharacter") << QString(QChar(0xFFFF)) << 1.0;
+    }
+    void shouldDrawOnePlaceholderOnEveryTileForACharacterNoFontHas()
+    {
+        QFETCH(QString, character);
+        QFETCH(double, scale);
+        std::array<QImage, 6> marks;
+        std::array<int, 6> advances{};
+        for (int k = 1; k <= 6; ++k) {
+            const TileJob tile = nameAlone(k, character);
+            const QImage image = renderTileRaster(tile, true, scale).convertToFormat(QImage::Format_RGB32);
+            const QRect ink = inkBounds(image, qRgb(0, 0, 0));
+            QVERIFY2(ink.width() > 4 * scale && ink.height() > 4 * scale,
+                     qPrintable(QStringLiteral("nothing visible on tile %1").arg(k)));
+            QVERIFY2(image.pixel(ink.center()) == qRgb(0, 0, 0), qPrintable(QStringLiteral("tile %1 is not hollow").arg(k)));
+            marks[std::size_t(k - 1)] = image.copy(ink);
+
+            VectorCanvas vector(scaledTileSize(scale), kBaseDpi * scale, QGuiApplication::font());
+            renderTile(vector, tile, true, scale);
+            QRectF outlines;
+            for (const VectorCanvas::Outline &outline : vector.outlines())
+                outlines |= outline.path.boundingRect();
+            QCOMPARE(outlines.toAlignedRect(), ink);
+
+            DrawSurface surface(scaledTileSize(scale), kWhite, kBaseDpi * scale, Qt::white, QGuiApplication::font());
+            surface.setFontFaceName(tile.face);
+            surface.setFontSize(tile.english ? 28 : 36);
+            advances[std::size_t(k - 1)] = surface.TextWidth(character);
+        }
+        for (int k = 2; k <= 6; ++k) {
+            const std::size_t same = k <= 4 ? 0 : 4; // tiles 1-4 at 36 points, 5-6 at 28
+            QCOMPARE(advances[std::size_t(k - 1)], advances[same]);
+            COMPARE_IMAGES(marks[std::size_t(k - 1)], marks[same], QStringLiteral("placeholder-tile%1").arg(k));
+        }
+    }
+
+    // A right-to-left name is shaped whole by the font system, so no box of ours can go inside it: there a
+    // character no font has is drawn as the white square U+25A1, exactly as if it had been typed, on every
+    // tile, instead of each face's own missing-glyph mark.
+    void shouldShowAWhiteSquareInARightToLeftNameForACharacterNoFontHas()
+    {
+        const QString missing = QString::fromUcs4(U"\U0010FFFD");
+        for (int k = 1; k <= 6; ++k) {
+            const QImage shown = renderTileRaster(nameAlone(k, QStringLiteral("שלום ") + missing), true, 1.0);
+            const QImage typed = renderTileRaster(nameAlone(k, QStringLiteral("שלום \u25A1")), true, 1.0);
+            COMPARE_IMAGES(shown, typed, QStringLiteral("tile%1").arg(k));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "fonts/face_catalogue.h"
 #include "ui/sheet_save.h"
 #include "fonts/font_file.h"
+#include "font_bytes.h"
 #include "tile_fixture.h"
 #include "ui/common_dlg.h"
 #include "ui/font_dialog.h"
@@ -61,6 +62,22 @@ bool drawsAlone(const QString &family, const QString &text)
         if (run.glyphIndexes().contains(0u))
             return false;
     return !runs.isEmpty();
+}
+
+// The font files a user might bring that must never be used: half of a bundled face's file, a whole file
+// whose glyphs draw nothing, and a file of our own that calls itself by a bundled face's family.
+QByteArray badFontBytes(const QString &kind)
+{
+    if (kind == QLatin1String("truncated")) {
+        const QStringList bundled = bundledFontFiles().filter(QStringLiteral("ZhiMangXing-Regular.ttf"));
+        const QByteArray whole = bundled.isEmpty() ? QByteArray() : readAll(bundled.first());
+        return whole.left(whole.size() / 2);
+    }
+    if (kind == QLatin1String("blank"))
+        return blankedFont(renamedFont(readAll(QStringLiteral(TEST_FONT)), QStringLiteral("Signature Blank Face")));
+    if (kind == QLatin1String("shadow"))
+        return renamedFont(readAll(QStringLiteral(TEST_FONT)), QStringLiteral("Zhi Mang Xing"));
+    return {};
 }
 
 QImage sheetTile(const QImage &sheet, int k)
@@ -208,6 +225,11 @@ private Q_SLOTS:
         QTest::newRow("200 MB") << QStringLiteral("huge") << QStringLiteral("文件有 200 MB");
         QTest::newRow("data folder cannot be made")
             << QStringLiteral("blocked") << QStringLiteral("无法建立字体文件夹");
+        QTest::newRow("a truncated copy of a bundled face")
+            << QStringLiteral("truncated") << QStringLiteral("写出来是空白");
+        QTest::newRow("glyphs that draw nothing") << QStringLiteral("blank") << QStringLiteral("写出来是空白");
+        QTest::newRow("a bundled face's family in another file")
+            << QStringLiteral("shadow") << QStringLiteral("已有名为“Zhi Mang Xing”的字体");
     }
     void shouldRefuseABadFontFileLeavingTheTileAndTheDataFolderAsTheyWere()
     {
@@ -221,6 +243,8 @@ private Q_SLOTS:
                 file.write("Not a font, only words.\n");
             if (kind == QStringLiteral("huge"))
                 QVERIFY(file.resize(200LL * 1024 * 1024)); // sparse: costs no disk
+            if (const QByteArray bytes = badFontBytes(kind); !bytes.isEmpty())
+                QCOMPARE(file.write(bytes), bytes.size());
             file.close();
             m_fontFile = file.fileName();
         }
@@ -251,7 +275,37 @@ private Q_SLOTS:
         QCOMPARE(m_fixture.tiles->TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
         QCOMPARE(listing(appData), folderBefore);
         QCOMPARE(loadTileFace(*programSettings(), 3), remembered);
+        // Nothing of the refused file draws any tile, not even after a fresh preview.
+        m_fixture.clickPreview();
+        QCOMPARE(rastersOf(m_fixture), before);
         file.remove();
+    }
+
+    // A kept copy that draws nothing, or that holds the family of a face the program brings, is not used when
+    // the program starts again: the tile keeps its own face and no other tile changes.
+    void shouldNotUseARememberedCopyThatDrawsNothingOrShadowsABundledFace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("glyphs that draw nothing") << QStringLiteral("blank") << QStringLiteral("Signature Blank Face");
+        QTest::newRow("a bundled face's family") << QStringLiteral("shadow") << QStringLiteral("Zhi Mang Xing");
+    }
+    void shouldNotUseARememberedCopyThatDrawsNothingOrShadowsABundledFace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, family);
+        const std::array<QImage, 6> before = rastersOf(m_fixture);
+        QVERIFY(QDir().mkpath(fontDataFolder()));
+        QFile copy(QDir(fontDataFolder()).filePath(kind + QStringLiteral(".ttf")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        const QByteArray bytes = badFontBytes(kind);
+        QCOMPARE(copy.write(bytes), bytes.size());
+        copy.close();
+        saveTileFace(*programSettings(), 3, {family, copy.fileName(), false});
+
+        restart();
+        QCOMPARE(m_fixture.tiles->TileFonts().item(3), QString::fromUtf16(DefaultTileFonts.at(2)));
+        QCOMPARE(rastersOf(m_fixture), before);
     }
 
     void shouldShrinkAWideNameFromTheMenuAndRememberTheTick()
@@ -350,26 +404,33 @@ private Q_SLOTS:
     }
 
     // A face added from a file earlier is listed like any other; chosen from the list it keeps its
-    // file, so that it is there at the next start.
+    // file, so that it is there at the next start. The face has a family of its own: the font system keeps
+    // the fallback it found for a family while its file was gone (earlier tests delete the copies they
+    // added), even once the file is back.
     void shouldKeepTheFileOfAnAddedFaceChosenFromTheList()
     {
-        const AddedFont added = addFontFile(QStringLiteral(TEST_FONT), QStringLiteral("砚溪岚舍"), fontDataFolder());
+        const QString family = QStringLiteral("Signature Kept Face");
+        QFile source(m_folder.filePath(QStringLiteral("SignatureKeptFace.ttf")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(renamedFont(readAll(QStringLiteral(TEST_FONT)), family));
+        source.close();
+        const AddedFont added = addFontFile(source.fileName(), QStringLiteral("砚溪岚舍"), fontDataFolder());
         QVERIFY2(added.error.isEmpty(), qPrintable(added.error));
         FontDialog dialog({nullptr, 4, QStringLiteral("砚溪岚舍"), QString()}, m_fixture.prompts);
-        QVERIFY(dialog.listedFamilies().contains(kTestFamily));
-        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}, m_fixture.prompts).listedFamilies().contains(kTestFamily));
-        m_fixture.prompts.tileFace = [this](const FaceRequest &request) {
+        QVERIFY(dialog.listedFamilies().contains(family));
+        QVERIFY(!FontDialog({nullptr, 4, QStringLiteral("欧阳修"), QString()}, m_fixture.prompts).listedFamilies().contains(family));
+        m_fixture.prompts.tileFace = [this, family](const FaceRequest &request) {
             FontDialog shown(request, m_fixture.prompts);
             shown.show();
             auto *filter = shown.findChild<QLineEdit *>(QStringLiteral("filter"));
-            QTest::keyClicks(filter, kTestFamily);
+            QTest::keyClicks(filter, family);
             QTest::keyClick(filter, Qt::Key_Return);
             return shown.choice();
         };
         chooseFromMenu(4);
-        QCOMPARE(loadTileFace(*programSettings(), 4), (RememberedTileFace{kTestFamily, added.path, false}));
+        QCOMPARE(loadTileFace(*programSettings(), 4), (RememberedTileFace{family, added.path, false}));
         restart();
-        QCOMPARE(m_fixture.tiles->TileFonts().item(4), kTestFamily);
+        QCOMPARE(m_fixture.tiles->TileFonts().item(4), family);
     }
 };
 

@@ -286,6 +286,30 @@ private Q_SLOTS:
         }
     }
 
+    // Hovering a tile names, in Chinese, the characters of its name that no installed font can draw (and that it
+    // shows as placeholders), on a line of its own below the face; a name that can be drawn has no such line.
+    void shouldNameTheCharactersNoFontHasInTheTooltip()
+    {
+        const QString privateUse = QString::fromUcs4(U"\U0010FFFD");
+        const QString extensionE = QString::fromUcs4(U"\U0002B820");
+        m_fixture.field(1)->setText(QStringLiteral("王") + privateUse + QStringLiteral("之") + extensionE + privateUse);
+        m_fixture.field(2)->setText(QStringLiteral("Wang ") + privateUse);
+        m_fixture.clickPreview();
+        for (int k = 1; k <= 6; ++k) {
+            const QStringList lines = m_fixture.tile(k)->toolTip().split(QLatin1Char('\n'));
+            const QString requested = m_fixture.tiles->TileFonts().item(k);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.first(), faceDescription(requested, m_fixture.tile(k)->drawingFont()));
+            const QString missing = k <= 4 ? QStringLiteral("缺字：U+10FFFD、U+2B820") : QStringLiteral("缺字：U+10FFFD");
+            QVERIFY2(lines.last().startsWith(missing), qPrintable(lines.last()));
+        }
+        m_fixture.field(1)->setText(QStringLiteral("王羲之"));
+        m_fixture.field(2)->setText(QStringLiteral("Wang Xizhi"));
+        m_fixture.clickPreview();
+        for (int k = 1; k <= 6; ++k)
+            QVERIFY2(!m_fixture.tile(k)->toolTip().contains(QStringLiteral("缺字")), qPrintable(m_fixture.tile(k)->toolTip()));
+    }
+
     // Long Cang lacks 33 rare GB2312 characters; they come from the next cursive stand-in, not from
     // a body-text face the font system would pick.
     void shouldDrawWhatTheRunningHandLacksInTheNextCursiveFace()

@@ -6,6 +6,7 @@
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
 #include "cli/messages.h"
+#include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
 #include "export/file_writer.h"
 #include "export/image_export.h"
@@ -70,6 +71,12 @@ QString cannotWrite(const QString &path, const QString &reason)
 // than it saves unless the disk is slow to confirm each file; more --jobs then keeps more writes going.
 void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport &report)
 {
+    if (!options.allowMissing) {
+        if (const QStringList missing = missingCharacterLines(task.jobs, options.tile); !missing.isEmpty()) {
+            report.failed(task.line, missing.join(QStringLiteral("; ")));
+            return;
+        }
+    }
     ExportOptions exportOptions = options.exportOptions;
     exportOptions.format = task.format;
     const QByteArray bytes = exportBytes(task.jobs, options.inverted, exportOptions);

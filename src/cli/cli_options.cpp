@@ -44,6 +44,9 @@ void addOptions(QCommandLineParser &parser)
         option({name("ink")}, "The colour of the text: a name (navy) or #RRGGBB.", "colour"),
         option({name("trim")}, "Cut the picture to the ink, with a small margin."),
         option({name("no-caption")}, "Leave out the captions in the tiles' corners."),
+        option({name("allow-missing")},
+               "Draw characters that no installed font has as boxes, as the window shows them, instead of "
+               "failing."),
         option({name("face")}, "Draw tile N in FAMILY, or in the font file FILE. May be given for several tiles.",
                "N=FAMILY-OR-FILE"),
         option({name("batch")},
@@ -118,6 +121,7 @@ bool readDrawing(Checker &check, CliOptions &options)
     out.trim = check.parser.isSet(name("trim"));
     out.withCaption = !check.parser.isSet(name("no-caption"));
     options.inverted = !check.parser.isSet(name("light"));
+    options.allowMissing = check.parser.isSet(name("allow-missing"));
     options.jobs = QThread::idealThreadCount();
     return check.read("tile", &parseTileNumber, "a tile number from 1 to 6", options.tile) &&
            check.read("scale", &parseScale, "1, 2, 4 or 8", out.scale) &&

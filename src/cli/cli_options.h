@@ -40,6 +40,8 @@ struct CliOptions
     ExportOptions exportOptions;
     QList<FaceOption> faces;
     bool overwrite = false;
+    // Characters no installed font has are drawn as boxes, as the window shows them, instead of failing.
+    bool allowMissing = false;
     int jobs = 1;
     Shard shard;
 };

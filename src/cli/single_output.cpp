@@ -2,6 +2,7 @@
 
 #include "cli/cli_faces.h"
 #include "cli/messages.h"
+#include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
 #include "export/file_writer.h"
 #include "pinyin/pinyin.h"
@@ -32,12 +33,16 @@ QString englishName(const CliOptions &options)
     return options.englishAuto ? proposeRomanisedName(options.chinese, NameOrder::SurnameFirst) : options.english;
 }
 
+QList<TileJob> singleOutputJobs(const CliOptions &options, const TileSet &faces)
+{
+    return outputJobs(faces, options.tile, options.chinese, englishName(options));
+}
+
 } // namespace
 
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 {
-    const QString english = englishName(options);
-    const QList<TileJob> jobs = outputJobs(faces, options.tile, options.chinese, english);
+    const QList<TileJob> jobs = singleOutputJobs(options, faces);
     // Only the faces drawn in are loaded. Where a character falls back to another font, which one
     // depends on every font loaded, so then they are loaded as the window loads them.
     if (installFacesFor(jobs) && !drawnWithoutFallback(jobs, options.exportOptions))
@@ -54,6 +59,14 @@ int runSingleOutput(const CliOptions &options, const TileFaces &faces)
     }
     const QByteArray bytes = singleOutputBytes(options, *faces.faces);
     reportMissingBundledFiles();
+    // Asked after drawing, which loads the fonts that decide what can be drawn.
+    const QStringList missing = options.allowMissing
+                                    ? QStringList()
+                                    : missingCharacterLines(singleOutputJobs(options, *faces.faces), options.tile);
+    for (const QString &line : missing)
+        printError(line);
+    if (!missing.isEmpty())
+        return 1;
     if (bytes.isEmpty()) {
         printError(QStringLiteral("the picture could not be encoded"));
         return 1;

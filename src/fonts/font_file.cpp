@@ -1,5 +1,7 @@
 #include "fonts/font_file.h"
 
+#include "fonts/font_checks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,11 +80,50 @@ QString writeCopy(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-QHash<QString, QStringList> &loadedFiles()
+// What registering a file came to: its families, or why it was refused.
+struct LoadedFile
 {
-    static QHash<QString, QStringList> loaded; // by absolute path
+    QStringList families;
+    QString refusal;
+};
+
+QHash<QString, LoadedFile> &loadedFiles()
+{
+    static QHash<QString, LoadedFile> loaded; // by absolute path
     return loaded;
 }
+
+QString sameFamilyRefusal(const QString &family)
+{
+    return QStringLiteral("已有名为“%1”的字体（随程序附带或已安装）；再添加同名的字体文件，其他用它的签名也会改变。"
+                          "要用这个字体，请在列表中选择它。")
+        .arg(family);
+}
+
+// Registers a file unless it draws nothing or holds an installed family. The family the file names
+// itself is checked before it is registered; other names the font system finds in it only after, and
+// such a file is unregistered again (which makes the font system read every added file anew).
+LoadedFile registerFile(const QString &path)
+{
+    const QStringList installed = QFontDatabase::families();
+    const QRawFont probe(path, 36);
+    if (probe.isValid() && !drawsAnyGlyph(probe))
+        return {{}, QStringLiteral("字体“%1”的字形都是空白的（文件可能不完整或已损坏）。").arg(probe.familyName())};
+    if (probe.isValid() && installed.contains(probe.familyName(), Qt::CaseInsensitive))
+        return {{}, sameFamilyRefusal(probe.familyName())};
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0)
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            QFontDatabase::removeApplicationFont(id);
+            return {{}, sameFamilyRefusal(family)};
+        }
+    }
+    return {families, {}};
+}
+
 } // namespace
 
 bool coversText(const QRawFont &font, const QString &text)
@@ -107,24 +148,23 @@ QStringList familiesCovering(const QString &text)
     return covering;
 }
 
-QStringList loadFontFile(const QString &path)
+QStringList loadFontFile(const QString &path, QString *refusal)
 {
-    QHash<QString, QStringList> &loaded = loadedFiles();
+    QHash<QString, LoadedFile> &loaded = loadedFiles();
     const QString key = QFileInfo(path).absoluteFilePath();
-    const auto known = loaded.constFind(key);
-    if (known != loaded.constEnd())
-        return *known;
-    const int id = QFontDatabase::addApplicationFont(key);
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    loaded.insert(key, families);
-    return families;
+    auto known = loaded.constFind(key);
+    if (known == loaded.constEnd())
+        known = loaded.insert(key, registerFile(key));
+    if (refusal != nullptr)
+        *refusal = known->refusal;
+    return known->families;
 }
 
 QString fontFileHolding(const QString &family)
 {
-    const QHash<QString, QStringList> &loaded = loadedFiles();
+    const QHash<QString, LoadedFile> &loaded = loadedFiles();
     for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it)
-        if (it.value().contains(family, Qt::CaseInsensitive))
+        if (it.value().families.contains(family, Qt::CaseInsensitive))
             return it.key();
     return {};
 }
@@ -139,6 +179,9 @@ AddedFont addFontFile(const QString &source, const QString &text, const QString 
         return {{}, {}, QStringLiteral("这不是可用的字体文件（可用的格式：TTF、OTF、TTC、WOFF、WOFF2）。")};
     if (const QString missing = missingCharacters(font, text); !missing.isEmpty())
         return {{}, {}, QStringLiteral("字体“%1”没有这些字的字形：%2").arg(font.familyName(), missing)};
+    if (const QString blank = blankCharacters(font, text); !blank.isEmpty())
+        return {{}, {}, QStringLiteral("用字体“%1”写这些字，写出来是空白：%2（文件可能不完整或已损坏）。")
+                            .arg(font.familyName(), blank)};
     const QDir dir(folder);
     const bool hadFolder = dir.exists();
     if (!dir.mkpath(QStringLiteral(".")))
@@ -146,9 +189,10 @@ AddedFont addFontFile(const QString &source, const QString &text, const QString 
     const QString path = copyPath(dir, QFileInfo(source).fileName(), bytes);
     const bool existed = QFileInfo::exists(path);
     QString error = existed ? QString() : writeCopy(path, bytes);
-    const QStringList families = error.isEmpty() ? loadFontFile(path) : QStringList();
+    QString refusal;
+    const QStringList families = error.isEmpty() ? loadFontFile(path, &refusal) : QStringList();
     if (error.isEmpty() && families.isEmpty())
-        error = QStringLiteral("字体系统无法载入这个文件。");
+        error = refusal.isEmpty() ? QStringLiteral("字体系统无法载入这个文件。") : refusal;
     if (error.isEmpty())
         return {families.constFirst(), path, {}};
     // Nothing of a failed attempt stays behind, not even a folder made for it.

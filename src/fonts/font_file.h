@@ -14,9 +14,12 @@ bool coversText(const QRawFont &font, const QString &text);
 // Opens every installed family: call it when the list is wanted, never at start-up.
 QStringList familiesCovering(const QString &text);
 
-// Registers a font file with the font system once per run; the families it holds (empty when it is
-// not a font the font system can load).
-QStringList loadFontFile(const QString &path);
+// Registers a font file with the font system once per run; the families it holds. Empty, with nothing
+// registered, when it is not a font the font system can load, and, with `refusal` (Chinese) saying why,
+// when its glyphs draw nothing (a cut or damaged copy) or when it holds a family that is installed
+// already: two fonts of one family cannot be told apart, and the file would then draw every tile and
+// caption that asks for that family, a bundled face's tiles included.
+QStringList loadFontFile(const QString &path, QString *refusal = nullptr);
 // The file loadFontFile registered `family` from, or empty.
 QString fontFileHolding(const QString &family);
 
@@ -31,8 +34,9 @@ struct AddedFont
 };
 
 // Checks that `source` is a font file of at most kMaxFontFileBytes with glyphs for every character
-// of `text`, copies it into `folder` (made when missing) through a temporary file that is renamed into
-// place, and registers the copy. On any failure `error` says why and `folder` is left as it was.
+// of `text`, draws each of them off screen to see that none comes out blank, copies it into `folder`
+// (made when missing) through a temporary file that is renamed into place, and registers the copy as
+// loadFontFile does. On any failure `error` says why and `folder` is left as it was.
 AddedFont addFontFile(const QString &source, const QString &text, const QString &folder);
 
 } // namespace sig

@@ -1,7 +1,5 @@
 #include "render/draw_surface.h"
 
-#include "render/text_run.h"
-
 #include <QPainter>
 
 namespace sig {
@@ -23,7 +21,7 @@ DrawSurface::DrawSurface(QSize size, Color backColor, double dpi, QColor buttonF
     , m_buttonFace(std::move(buttonFace))
     , m_guiFont(std::move(guiFont))
     , m_drawingFont(m_guiFont)
-    , m_metrics(m_drawingFont)
+    , m_run(m_drawingFont)
 {
     m_raster = filledRaster(size, resolvedBackColor());
 }
@@ -60,7 +58,7 @@ void DrawSurface::writeFontMember(Change change)
     change(record);
     m_font = record;
     m_drawingFont = fontFromRecord(record, recordOf(m_guiFont, m_dpi).emPixels);
-    m_metrics = QFontMetrics(m_drawingFont);
+    m_run = RunFont(m_drawingFont);
 }
 
 void DrawSurface::setFontAngle(qint64 tenths)
@@ -112,16 +110,16 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
     QPainter painter(&m_raster);
     painter.setFont(m_drawingFont);
     if (m_textBackColor != kSpecialColor)
-        painter.fillRect(QRect(x, y, TextWidth(text), m_metrics.height()), colorFromBgr(m_textBackColor));
+        painter.fillRect(QRect(x, y, TextWidth(text), m_run.metrics.height()), colorFromBgr(m_textBackColor));
     painter.setPen(colorFromBgr(m_textColor));
     const int angle = m_font ? m_font->angle : 0;
     if (angle == 0) {
-        drawRun(painter, m_metrics, x, y + m_metrics.ascent(), text, m_raster.width());
+        drawRun(painter, m_run, x, y + m_run.metrics.ascent(), text, m_raster.width());
     } else {
         // Rotated about the top-left of the cell, counter-clockwise for positive angles.
         painter.translate(x, y);
         painter.rotate(-angle / 10.0);
-        drawRun(painter, m_metrics, 0, m_metrics.ascent(), text, std::nullopt);
+        drawRun(painter, m_run, 0, m_run.metrics.ascent(), text, std::nullopt);
     }
     painter.end();
     changed();
@@ -129,12 +127,12 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
 
 int DrawSurface::TextWidth(const QString &text) const
 {
-    return text.isEmpty() ? 0 : runWidth(m_metrics, text);
+    return text.isEmpty() ? 0 : runWidth(m_run, text);
 }
 
 int DrawSurface::TextHeight(const QString &) const
 {
-    return m_metrics.height();
+    return m_run.metrics.height();
 }
 
 void DrawSurface::resize(QSize size)

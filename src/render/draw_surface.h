@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fonts/font_record.h"
+#include "render/text_run.h"
 #include "render/tile_canvas.h"
 
 #include <QFontMetrics>
@@ -43,6 +44,7 @@ public:
     void setFontSize(qint64 points) override;
     void setFontFaceName(const QString &name) override;
     const QFont &drawingFont() const { return m_drawingFont; }
+    const RunFont &runFont() const { return m_run; }
     // The resolution that point sizes written from now on are converted with.
     void setDpi(double dpi) { m_dpi = dpi; }
 
@@ -76,7 +78,8 @@ private:
     QFont m_guiFont;
     std::optional<FontRecord> m_font;
     QFont m_drawingFont;
-    QFontMetrics m_metrics;
+    RunFont m_run; // the drawing font's metrics and em size
+
     std::function<void(const QRect &)> m_changed;
 };
 

@@ -2,6 +2,7 @@
 
 #include "render/draw_surface.h"
 #include "render/real_to_integer.h"
+#include "render/text_run.h"
 
 #include <QGuiApplication>
 
@@ -10,6 +11,12 @@
 namespace sig {
 
 namespace {
+
+// The size a name is set in: the romanised one smaller.
+qint64 namePoints(const TileJob &job)
+{
+    return job.english ? 28 : 36;
+}
 
 // Sets the largest point size, at most `points`, at which `name` is no wider than `room` pixels (1 point
 // when none is). Widths grow about in proportion to the size, so the first guess is nearly right and a
@@ -53,13 +60,23 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
         canvas.setFontBold(false);
     }
     if (job.shrinkToFit)
-        shrinkToFit(canvas, job.name, job.english ? 28 : 36, double(canvas.Width()) - 8.0 * scale);
+        shrinkToFit(canvas, job.name, namePoints(job), double(canvas.Width()) - 8.0 * scale);
     // Centred as at scale 1 and then multiplied, so that a larger copy is the tile enlarged: the
     // half pixel that truncation drops at scale 1 is dropped at every scale.
     const double x = (double(canvas.Width()) - double(canvas.TextWidth(job.name))) / scale / 2.0;
     const double y = (double(canvas.Height()) - double(canvas.TextHeight(job.name))) / scale / 2.0;
     canvas.WriteAt(low32(RealToInteger(double(RealToInteger(x)) * scale)),
                    low32(RealToInteger(double(RealToInteger(y)) * scale)), job.name);
+}
+
+QList<char32_t> undrawableCharacters(const TileJob &job)
+{
+    // The face and size renderTile writes the name in; which characters a font can draw does not depend
+    // on the size, so a shrunk name has the same ones.
+    FontRecord record;
+    record.faceName = storedFaceName(job.face);
+    record.emPixels = pointsToPixels(namePoints(job), kBaseDpi);
+    return undrawableCharacters(RunFont(fontFromRecord(record, record.emPixels)), job.name);
 }
 
 QSize scaledTileSize(double scale)

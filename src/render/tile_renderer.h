@@ -4,6 +4,7 @@
 #include "render/tile_canvas.h"
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 
 namespace sig {
@@ -16,6 +17,10 @@ inline constexpr double kBaseDpi = 96.0;
 // in the corner, the name (shrunk first if the job asks) centred with its offsets truncated toward zero. A canvas of s
 // times the tile's size whose points are converted at s times the resolution draws the same tile at scale s.
 void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0);
+
+// The characters of the job's name that no installed font can draw: each is drawn as a placeholder box,
+// alike on every tile. Each once, in the order they first appear; empty for a name that can be drawn.
+QList<char32_t> undrawableCharacters(const TileJob &job);
 
 // The tile drawn on a raster of its own at `scale` (at least 1 x 1).
 QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi = kBaseDpi);

@@ -19,11 +19,12 @@ void VectorCanvas::WriteAt(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QFont &font = m_metricsSource.drawingFont();
-    const QFontMetrics metrics(font);
+    const RunFont &run = m_metricsSource.runFont();
     Outline outline{QPainterPath(), m_metricsSource.TextColor()};
-    placeRun(metrics, x, y + metrics.ascent(), text, Width(),
-             [&](QPointF origin, const QString &cluster) { outline.path.addText(origin, font, cluster); });
+    placeRun(
+        run, x, y + run.metrics.ascent(), text, Width(),
+        [&](QPointF origin, const QString &cluster) { outline.path.addText(origin, run.font, cluster); },
+        [&](const QPainterPath &box) { outline.path.addPath(box); });
     if (!outline.path.isEmpty())
         m_outlines.push_back(std::move(outline));
 }

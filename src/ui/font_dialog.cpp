@@ -1,6 +1,8 @@
 #include "ui/font_dialog.h"
 
+#include "fonts/face_catalogue.h"
 #include "fonts/font_file.h"
+#include "fonts/font_record.h"
 #include "ui/prompts.h"
 #include "ui/tile_faces.h"
 
@@ -32,6 +34,36 @@ QString shownName(const QString &name, const QFontMetrics &metrics, int width)
     if (start.back().isHighSurrogate())
         start.chop(1);
     return metrics.elidedText(start + QChar(0x2026), Qt::ElideRight, width);
+}
+
+// The listed family (as the list spells it) equal to `family`, or empty.
+QString listedAs(const QStringList &listed, const QString &family)
+{
+    for (const QString &one : listed)
+        if (one.compare(family, Qt::CaseInsensitive) == 0)
+            return one;
+    return {};
+}
+
+// The family a tile asking for `face` is drawn in, when it is listed: the face itself, or the stand-in
+// the font system draws a missing face in.
+QString drawnFamily(const QString &face, const QStringList &listed)
+{
+    if (const QString itself = listedAs(listed, face); !itself.isEmpty())
+        return itself;
+    const std::optional<QString> standIn = installedFamilyFor(face);
+    return standIn ? listedAs(listed, *standIn) : QString();
+}
+
+// The faces the program brings, in the order of the tiles, as the list spells them.
+QStringList bundledFamilies(const QStringList &listed)
+{
+    QStringList bundled;
+    for (const BundledFace &face : bundledFaces())
+        if (const QString family = listedAs(listed, QString::fromLatin1(face.family)); !family.isEmpty())
+            bundled.append(family);
+    bundled.removeDuplicates();
+    return bundled;
 }
 
 } // namespace
@@ -82,19 +114,40 @@ FontDialog::FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *pa
 
 void FontDialog::fillList()
 {
-    const QString sample = m_request.name.isEmpty() ? QString() : m_request.name + QStringLiteral("    ");
     const QStringList families = familiesCovering(m_request.name);
-    for (const QString &family : families) {
-        auto *item = new QListWidgetItem(sample + family, m_list);
-        item->setData(kFamilyRole, family);
-        QFont face(family);
-        face.setPixelSize(24);
-        item->setFont(face);
-        if (family.compare(m_request.currentFace, Qt::CaseInsensitive) == 0)
-            m_list->setCurrentItem(item);
+    m_currentFamily = drawnFamily(m_request.currentFace, families);
+    const QStringList bundled = bundledFamilies(families);
+    for (const QString &family : bundled)
+        addRow(family, {QStringLiteral("随程序附带")});
+    for (const QString &family : families)
+        if (!bundled.contains(family))
+            addRow(family, {});
+    if (QListWidgetItem *current = rowOf(m_currentFamily)) {
+        m_list->setCurrentItem(current);
+        m_list->scrollToItem(current);
     }
-    if (m_list->currentItem() == nullptr && m_list->count() > 0)
-        m_list->setCurrentRow(0);
+}
+
+void FontDialog::addRow(const QString &family, const QStringList &notes)
+{
+    QStringList said = notes;
+    if (family == m_currentFamily)
+        said.append(QStringLiteral("当前"));
+    const QString sample = m_request.name.isEmpty() ? QString() : m_request.name + QStringLiteral("    ");
+    const QString note = said.isEmpty() ? QString() : QStringLiteral("（%1）").arg(said.join(QStringLiteral("，")));
+    auto *item = new QListWidgetItem(sample + family + note, m_list);
+    item->setData(kFamilyRole, family);
+    QFont face(family);
+    face.setPixelSize(24);
+    item->setFont(face);
+}
+
+QListWidgetItem *FontDialog::rowOf(const QString &family) const
+{
+    for (int row = 0; !family.isEmpty() && row < m_list->count(); ++row)
+        if (m_list->item(row)->data(kFamilyRole).toString() == family)
+            return m_list->item(row);
+    return nullptr;
 }
 
 QStringList FontDialog::listedFamilies() const
@@ -122,8 +175,15 @@ void FontDialog::applyFilter(const QString &text)
         if (shown && firstShown == nullptr)
             firstShown = item;
     }
-    if (m_list->currentItem() == nullptr || m_list->currentItem()->isHidden())
-        m_list->setCurrentItem(firstShown);
+    // A row the filter hid gives way to the tile's own face where it shows, else to the first row the
+    // filter leaves; with no filter, to no row at all, as when the dialog opened.
+    if (m_list->currentItem() == nullptr || m_list->currentItem()->isHidden()) {
+        QListWidgetItem *current = rowOf(m_currentFamily);
+        if (current != nullptr && !current->isHidden())
+            m_list->setCurrentItem(current);
+        else
+            m_list->setCurrentItem(text.trimmed().isEmpty() ? nullptr : firstShown);
+    }
 }
 
 // Up, Down and the page keys in the filter box move through the list, so typing and choosing need
@@ -145,6 +205,12 @@ void FontDialog::chooseSelected()
     const QString family = selectedFamily();
     if (family.isEmpty() || result() == QDialog::Accepted)
         return;
+    // The family the tile is drawn in already: the tile stays as it is. Choosing it would turn a requested
+    // face into its stand-in alone, without the faces that fill the stand-in's gaps.
+    if (family == m_currentFamily) {
+        reject();
+        return;
+    }
     m_choice = FaceChoice{family, fontFileHolding(family), false};
     accept();
 }

@@ -22,11 +22,24 @@ void showSharperTile(DrawPanel &panel, const TileJob &job, bool inverted)
     panel.showSharper(std::move(sharper));
 }
 
-// The tile as the job says, its tooltip naming the face that drew it.
+// A line naming the characters of the name that no installed font can draw, which the tile shows as
+// boxes; empty when there are none.
+QString missingCharactersNote(const TileJob &job)
+{
+    const QList<char32_t> missing = undrawableCharacters(job);
+    if (missing.isEmpty())
+        return {};
+    QStringList codes;
+    for (const char32_t c : missing)
+        codes.append(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    return QStringLiteral("\n缺字：%1（已安装的字体都写不出，画作方框）").arg(codes.join(QStringLiteral("、")));
+}
+
+// The tile as the job says, its tooltip naming the face that drew it and any character it could not draw.
 void drawTile(DrawPanel &panel, const TileJob &job, bool inverted)
 {
     renderTile(panel.surface(), job, inverted);
-    panel.setToolTip(faceDescription(job.face, panel.drawingFont()));
+    panel.setToolTip(faceDescription(job.face, panel.drawingFont()) + missingCharactersNote(job));
     showSharperTile(panel, job, inverted);
 }
 
