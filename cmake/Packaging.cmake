@@ -69,9 +69,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://bbs.yanxilan.net/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The captions' Song face is a Recommends, not a Depends: without it the program still runs and draws
-# every tile (the bundled faces and the font system's fallback take its place). apt installs
+# every tile (the bundled faces and the font system's fallback take its place). Qt's Wayland plug-in
+# is recommended too: without it the window needs an X server (XWayland), so on a desktop that runs
+# Wayland alone it cannot open, while the command line and X11 desktops need no plug-in. apt installs
 # recommended packages by default. The faces further down the stand-in lists, which only fill gaps,
 # are suggested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-lxgw-wenkai, fonts-arphic-ukai, fonts-arphic-uming")
 include(CPack)

@@ -17,13 +17,15 @@ root=$(mktemp -d)
 xvfb_cleanup_extra='rm -rf "$root"'
 dpkg-deb -x "$deb" "$root"
 
-# Fields: the libraries come from the binary, the stand-in faces are recommended.
+# Fields: the libraries come from the binary, the stand-in faces are recommended, and so is Qt's
+# Wayland plug-in, without which the window cannot open on a desktop that runs Wayland alone.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = signature-designer ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
 depends=$(field Depends) recommends=$(field Recommends) suggests=$(field Suggests)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries: $depends"
 grep -qw fonts-noto-cjk <<<"$recommends" || fail "Recommends lacks fonts-noto-cjk: $recommends"
+grep -qw qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 grep -qw fonts-lxgw-wenkai <<<"$suggests" || fail "Suggests lacks fonts-lxgw-wenkai: $suggests"
 
 # One application id names the desktop entry, its icon, the metainfo and what the metainfo launches;
