@@ -46,14 +46,20 @@ set(CPACK_PACKAGE_VENDOR "砚溪岚舍网")
 set(CPACK_PACKAGE_CONTACT "${SIGNATURE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design a signature from a name in six calligraphic styles")
 set(CPACK_PACKAGE_DESCRIPTION "\
-Type a Chinese name and a romanised name: one window draws them on six tiles,
-each in a style of its own (seal script, cursive, running hand, an artistic
-signature and two English scripts), black on white or white on black, and
-saves the six tiles as one bitmap picture.
+Type a Chinese name and a romanised name and press Preview (预览): one window
+draws them on six tiles, each in a style of its own, black on white or white
+on black. It saves the six tiles as one BMP picture, copies a tile to the
+clipboard, and exports a tile or the whole sheet as PNG or SVG, at up to eight
+times the size. A tile may take any installed font or a font file added to the
+program, and the romanised name can be filled in from the Chinese one in
+pinyin. A command line draws the same pictures without a window, also for
+whole lists of names.
 .
-Where the commercial faces the tiles ask for are missing, free faces of a
-like style stand in; five of them come with the program under the SIL Open
-Font License.")
+The tiles ask for commercial faces: a seal script, a cursive, a running hand,
+an artistic signature and two English scripts. Where one is missing, a free
+face of a like style stands in; seven of them come with the program under the
+SIL Open Font License. No free seal-script face exists: without the commercial
+one, the first tile is drawn in an engraved face of antique strokes.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -63,10 +69,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://bbs.yanxilan.net/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The captions' Song face is a Recommends, not a Depends: without it the program still runs and draws
-# every tile (the bundled faces and the font system's fallback take its place). apt installs
+# every tile (the bundled faces and the font system's fallback take its place). Qt's Wayland plug-in
+# is recommended too: without it the window needs an X server (XWayland), so on a desktop that runs
+# Wayland alone it cannot open, while the command line and X11 desktops need no plug-in. apt installs
 # recommended packages by default. The faces further down the stand-in lists, which only fill gaps,
 # are suggested.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-wayland")
 string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-translations-l10n") # the toolkit's own dialogs and menus in Chinese
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-lxgw-wenkai, fonts-arphic-ukai, fonts-arphic-uming")
 include(CPack)

@@ -13,6 +13,9 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool xclip imagemagick xdg-utils time
     dpkg-dev file desktop-file-utils appstream lintian
     libx11-dev libxdamage-dev
+    # The real-window test under Wayland: a headless compositor, Qt's Wayland plug-in, a clipboard
+    # client, and the library that the test's keyboard module for the compositor builds on.
+    weston qt6-wayland wl-clipboard libweston-10-dev
     fonts-noto-cjk fonts-lxgw-wenkai fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
     qt6-translations-l10n # Qt's own Chinese texts for its standard menus and dialogs
 )

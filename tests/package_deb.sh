@@ -17,13 +17,15 @@ root=$(mktemp -d)
 xvfb_cleanup_extra='rm -rf "$root"'
 dpkg-deb -x "$deb" "$root"
 
-# Fields: the libraries come from the binary, the stand-in faces are recommended.
+# Fields: the libraries come from the binary, the stand-in faces are recommended, and so is Qt's
+# Wayland plug-in, without which the window cannot open on a desktop that runs Wayland alone.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = signature-designer ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
 depends=$(field Depends) recommends=$(field Recommends) suggests=$(field Suggests)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries: $depends"
 grep -qw fonts-noto-cjk <<<"$recommends" || fail "Recommends lacks fonts-noto-cjk: $recommends"
+grep -qw qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 grep -qw fonts-lxgw-wenkai <<<"$suggests" || fail "Suggests lacks fonts-lxgw-wenkai: $suggests"
 
 # One application id names the desktop entry, its icon, the metainfo and what the metainfo launches;
@@ -40,6 +42,38 @@ for size in 16 32 48 256; do
 done
 grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
 grep -q "<release version=\"${version%-*}\"" "$metainfo" || fail "metainfo has no release ${version%-*}"
+
+# The package's description and its copyright file count the font files that come with it.
+numbers=(no one two three four five six seven eight nine ten eleven twelve)
+font_count=$(find "$root/usr/share/signature-designer/fonts" -name '*.ttf' | wc -l)
+[ "$font_count" -gt 0 ] || fail "the package carries no font files"
+font_word=${numbers[$font_count]}
+grep -qw "$font_word" <<<"$(field Description)" ||
+    fail "the description does not say $font_word fonts come with the program: $(field Description)"
+grep -qw "$font_word bundled fonts" "$root/usr/share/doc/signature-designer/copyright" ||
+    fail "the copyright file does not count $font_word bundled fonts"
+
+# Every option that --help lists is in the installed manual page, as man shows it (a hyphen written
+# as \- comes out as the ASCII one a reader can copy). The check is first shown a page without
+# --shard, to be sure it would notice a missing option.
+manual=$root/usr/share/man/man1/signature-designer.1.gz
+options=$("$root/usr/bin/signature-designer" --help | grep -oE '^ +-[-[:alnum:]]+(, --[-[:alnum:]]+)?' |
+    grep -oE -- '-[-[:alnum:]]+')
+[ "$(wc -l <<<"$options")" -ge 10 ] || fail "--help lists too few options: $options"
+render() { MANWIDTH=200 man --warnings -E UTF-8 -l "$1"; }
+missing_options() {
+    local text option
+    text=$(render "$1")
+    for option in $options; do
+        grep -qE -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|\$)" <<<"$text" || echo "$option"
+    done
+}
+zcat "$manual" | grep -v 'shard' | gzip -n >"$root/without-shard.1.gz"
+[ "$(missing_options "$root/without-shard.1.gz")" = --shard ] || fail "the option check missed --shard"
+missing=$(missing_options "$manual")
+[ -z "$missing" ] || fail "the manual page lacks: $(tr '\n' ' ' <<<"$missing")"
+warnings=$(render "$manual" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
 
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"

@@ -115,7 +115,8 @@ private Q_SLOTS:
         trigger(*menu, QStringLiteral("copyTile"));
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QVERIFY(data != nullptr);
-        QVERIFY(data->hasImage());
+        for (const char *type : {"image/png", "image/bmp", "image/jpeg", "image/ppm"})
+            QVERIFY2(data->hasFormat(QLatin1String(type)), type);
         const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
         QCOMPARE(png.size(), QSize(360, 200));
         QVERIFY(png.hasAlphaChannel());
@@ -159,14 +160,11 @@ private Q_SLOTS:
         saveExportOptions(*programSettings(), ExportTarget::Tile, blackOnTransparent(1));
         copyTileImage(*m_fixture.window, 2);
         const QMimeData *data = QApplication::clipboard()->mimeData();
-        QVERIFY(data != nullptr && data->hasImage());
+        QVERIFY(data != nullptr);
         const QImage withAlpha = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
         QVERIFY(withAlpha.hasAlphaChannel());
-        // The clipboard makes its other formats from the image it holds, as this does.
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(QImageWriter(&buffer, format).write(qvariant_cast<QImage>(data->imageData())));
+        // Each format is on the clipboard as bytes of its own, as another program receives it.
+        const QByteArray encoded = data->data(QStringLiteral("image/") + QString::fromLatin1(format).toLower());
         const QImage decoded = QImage::fromData(encoded, format.constData());
         QCOMPARE(decoded.size(), withAlpha.size());
         const auto near = [tolerance](QRgb pixel, int grey) {

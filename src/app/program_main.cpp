@@ -12,6 +12,8 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace sig {
@@ -74,6 +76,14 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
         FreeGlobals(tiles);
         if (hooks.onRelease)
             hooks.onRelease();
+        // Qt 6.4's Wayland plug-in can deadlock while the application object is destroyed: one of its
+        // event threads waits for a read of the display that no thread will do any more, and the
+        // process stays behind the closed window. Everything is released and saved by now, so on
+        // Wayland the process ends here, with the status the window's close gives.
+        if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
     } catch (const std::bad_alloc &) {
         report.FatalRuntimeError(0, allocationFailureMessage()); // while the window still stands
     }

@@ -10,9 +10,11 @@
 #include "ui/tile_faces.h"
 #include "ui/write_failure_text.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMimeData>
 
 namespace sig {
@@ -111,6 +113,16 @@ void exportJobs(MainWindow &window, const QList<TileJob> &jobs, bool wholeSheet,
         reportSaveFailure(prompts, destination->path, describeWriteFailure(outcome));
 }
 
+// `image` in one of the toolkit's image formats; empty when it cannot be written.
+QByteArray encodedAs(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, format).write(image))
+        return {};
+    return bytes;
+}
+
 } // namespace
 
 void copyTileImage(MainWindow &window, int tile)
@@ -121,8 +133,12 @@ void copyTileImage(MainWindow &window, int tile)
     const ExportOptions options = loadExportOptions(*settings, ExportTarget::Tile);
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), encodePng(exportImage(jobs, tiles.lastPreview().inverted, options)));
-    // The clipboard makes its other formats (BMP, JPEG, PPM…) from this image, and they have no alpha.
-    data->setImageData(exportImage(jobs, tiles.lastPreview().inverted, opaqueOptions(options)));
+    // Every format is given as bytes, none left for the clipboard to make from an image: Wayland's
+    // clipboard would make even the PNG from it, and an image for the formats without alpha would have
+    // to be flattened. Those get the picture on its background (white where it is transparent).
+    const QImage opaque = exportImage(jobs, tiles.lastPreview().inverted, opaqueOptions(options));
+    for (const char *format : {"bmp", "jpeg", "ppm"})
+        data->setData(QStringLiteral("image/") + QLatin1String(format), encodedAs(opaque, format));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
