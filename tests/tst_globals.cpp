@@ -5,6 +5,7 @@
 #include "render/real_to_integer.h"
 #include "ui/control_table.h"
 #include "ui/main_window.h"
+#include "ui/settings.h"
 
 #include "fake_prompts.h"
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void shouldFillTheThreeListsWhenTheWindowIsCreated()
     {
         QStandardPaths::setTestModeEnabled(true);
+        programSettings()->remove(QStringLiteral("tiles")); // no face a user chose: the tiles' own
         FatalErrorBox report;
         FakePrompts prompts;
         std::unique_ptr<TileSet> tiles = InitGlobals(report);
