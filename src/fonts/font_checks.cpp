@@ -14,16 +14,6 @@ namespace {
 // ends, the space) in any usual font.
 constexpr quint32 kFirstGlyphs = 64;
 
-bool drawnWithoutInk(char32_t c)
-{
-    if (QChar::isSpace(c))
-        return true;
-    const QChar::Category category = QChar::category(c);
-    if (category == QChar::Other_Control || category == QChar::Other_Format)
-        return true;
-    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180F);
-}
-
 // Draws one glyph off screen, with room around it for strokes that leave the em box; whether any pixel
 // took ink.
 bool glyphHasInk(const QRawFont &font, quint32 glyph)
@@ -50,7 +40,7 @@ QString blankCharacters(const QRawFont &font, const QString &text)
     QString seen;
     const QList<uint> characters = text.toUcs4();
     for (const uint ucs4 : characters) {
-        if (drawnWithoutInk(ucs4) || !font.supportsCharacter(ucs4))
+        if (drawnWithoutGlyph(ucs4) || !font.supportsCharacter(ucs4))
             continue;
         const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&ucs4), 1);
         if (seen.contains(one))
@@ -69,6 +59,16 @@ bool drawsAnyGlyph(const QRawFont &font)
         if (glyphHasInk(font, glyph))
             return true;
     return false;
+}
+
+bool drawnWithoutGlyph(char32_t c)
+{
+    if (QChar::isSpace(c))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Other_Format)
+        return true;
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180F);
 }
 
 } // namespace sig

@@ -1,5 +1,7 @@
 #include "render/text_run.h"
 
+#include "fonts/font_checks.h"
+
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QHash>
@@ -80,18 +82,6 @@ void forEachCharacter(QStringView text, Visit visit)
         if (!visit(c))
             return;
     }
-}
-
-// Characters never drawn with a glyph of their own: spaces, controls, format characters (joiners,
-// direction marks) and variation selectors. The font system lays them out as it always has.
-bool drawnWithoutGlyph(char32_t c)
-{
-    if (QChar::isSpace(c))
-        return true;
-    const QChar::Category category = QChar::category(c);
-    if (category == QChar::Other_Control || category == QChar::Other_Format)
-        return true;
-    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180F);
 }
 
 // Whether the font system shapes `text` without the missing-glyph mark (glyph 0) of any font.
