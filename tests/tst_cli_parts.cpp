@@ -8,6 +8,7 @@
 #include "cli/file_names.h"
 #include "export/writer_files.h"
 #include "model/fatal_report.h"
+#include "throwing_report.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -61,26 +62,11 @@ TileJob sheetTile(int k, const QString &name)
     return outputJobs(*chooseTileFaces({}).faces, k, name, name).value(0);
 }
 
-// The code and message a fatal error of the model ends the program with.
-struct Ended
-{
-    qint32 code;
-    QString message;
-};
-class ThrowingReport final : public FatalReport
-{
-protected:
-    void end(qint32 code, const QString &message) override { throw Ended{code, message}; }
-};
-Ended endedBy(qint64 index, qint64 count)
+// The code the model ends the program with for a read of item `index` of `count`.
+qint32 endingCode(qint64 index, qint64 count)
 {
     ThrowingReport report;
-    try {
-        checkItemIndex(index, count, report);
-    } catch (const Ended &ended) {
-        return ended;
-    }
-    return {-1, {}};
+    return endingOf([&] { checkItemIndex(index, count, report); }).code;
 }
 
 } // namespace
@@ -203,10 +189,10 @@ private Q_SLOTS:
         QTest::newRow("out of memory") << qint32(0)
                                        << QStringLiteral("signature-designer: internal error 0: out of memory");
         QTest::newRow("an index below 1")
-            << endedBy(0, 6).code
+            << endingCode(0, 6)
             << QStringLiteral("signature-designer: internal error 4: a list read below its first item");
         QTest::newRow("an index beyond the list")
-            << endedBy(7, 6).code
+            << endingCode(7, 6)
             << QStringLiteral("signature-designer: internal error 1: a list read beyond its last item");
     }
     void shouldWordInternalErrorsInEnglish()

@@ -8,6 +8,7 @@
 #include "ui/settings.h"
 
 #include "fake_prompts.h"
+#include "throwing_report.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -16,33 +17,6 @@
 
 using namespace sig;
 
-namespace {
-
-// Where the program would show the fatal box and end, the test hears what it would have said.
-struct Ended
-{
-    qint32 code;
-    QString message;
-};
-class ThrowingReport final : public FatalReport
-{
-protected:
-    void end(qint32 code, const QString &message) override { throw Ended{code, message}; }
-};
-
-// The code and message a call ends the program with; code -1 when it does not.
-template <typename Call>
-Ended endingOf(Call call)
-{
-    try {
-        call();
-    } catch (const Ended &ended) {
-        return ended;
-    }
-    return {-1, {}};
-}
-
-} // namespace
 
 class TestGlobals : public QObject
 {

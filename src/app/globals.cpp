@@ -24,7 +24,7 @@ void FreeGlobals(std::unique_ptr<TileSet> &tiles)
 void OnMainWindowCreated(MainWindow &window)
 {
     TileSet &tiles = window.tiles();
-    for (const char16_t *name : {u"画板1", u"画板2", u"画板3", u"画板4", u"画板5", u"画板6"})
+    for (const std::u16string_view name : kTilePanelNames)
         tiles.TilePanels().append(mainWindowControl(name));
     tiles.copyDefaultLists();
     applyRememberedTileFaces(tiles); // the user's own faces, before anything is drawn

@@ -1,14 +1,14 @@
 #include "cli/face_checks.h"
 
 #include "cli/write_failure_text.h"
+#include "export/file_io.h"
+#include "fonts/font_checks.h"
 #include "fonts/font_file.h"
 #include "model/tile_set.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QImage>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cerrno>
@@ -78,25 +78,6 @@ qint64 woffEnd(const QByteArray &bytes)
     return end;
 }
 
-// Reads the whole of a regular file, however many calls it takes.
-QString readAll(int fd, qint64 size, QByteArray &bytes)
-{
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(size - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemErrorInEnglish(errno);
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return {};
-}
-
 // The bytes of `path` when it is a regular file of a font's size, else why not. Anything else (a
 // folder, a FIFO, a device) is never opened for reading.
 QString readRegularFile(const QString &path, QByteArray &bytes)
@@ -119,8 +100,8 @@ QString readRegularFile(const QString &path, QByteArray &bytes)
     QString problem;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFontFileBytes)
         problem = QStringLiteral("%1 is not a regular file").arg(path);
-    else if (const QString error = readAll(fd, info.st_size, bytes); !error.isEmpty())
-        problem = QStringLiteral("cannot read %1: %2").arg(path, error);
+    else if (const int error = readAll(fd, bytes); error != 0)
+        problem = QStringLiteral("cannot read %1: %2").arg(path, systemErrorInEnglish(error));
     ::close(fd);
     return problem;
 }
@@ -150,37 +131,17 @@ bool drawsNothingByNature(char32_t c)
     }
 }
 
-bool hasInk(const QRawFont &font, quint32 glyph)
+// The characters of `name` that `font` has no glyph for, each once; those drawn with nothing in any face
+// (blanks, joiners, marks that sit on a neighbour) are not asked for.
+QString missingCharacters(const QRawFont &font, const QString &name)
 {
-    if (!font.pathForGlyph(glyph).isEmpty())
-        return true;
-    // A bitmap font's glyphs have no outline: their pixels tell.
-    const QImage map =
-        font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing).convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < map.height(); ++y) {
-        const uchar *line = map.constScanLine(y);
-        if (std::any_of(line, line + map.width(), [](uchar alpha) { return alpha != 0; }))
-            return true;
-    }
-    return false;
-}
-
-// The characters of `name` that `font` has no glyph for, and those whose glyph draws nothing; each once.
-void unusableCharacters(const QRawFont &font, const QString &name, QString &missing, QString &blank)
-{
+    QString missing;
     for (const char32_t c : name.toUcs4()) {
-        if (drawsNothingByNature(c))
-            continue;
         const QString one = QString::fromUcs4(&c, 1);
-        if (!font.supportsCharacter(c)) {
-            if (!missing.contains(one))
-                missing += one;
-            continue;
-        }
-        const QList<quint32> glyphs = font.glyphIndexesForString(one);
-        if ((glyphs.isEmpty() || !hasInk(font, glyphs.constFirst())) && !blank.contains(one))
-            blank += one;
+        if (!drawsNothingByNature(c) && !font.supportsCharacter(c) && !missing.contains(one))
+            missing += one;
     }
+    return missing;
 }
 
 } // namespace
@@ -234,12 +195,11 @@ QString ChosenFaceCheck::problem(const TileSet &faces, int tile, const QString &
     for (const Face &face : m_faces) {
         if (tile != 0 && tile != face.tile)
             continue;
-        QString missing, blank;
-        unusableCharacters(face.font, faces.job(face.tile, chinese, english).name, missing, blank);
-        if (!missing.isEmpty())
+        const QString name = faces.job(face.tile, chinese, english).name;
+        if (const QString missing = missingCharacters(face.font, name); !missing.isEmpty())
             return QStringLiteral("tile %1's face \u201c%2\u201d has no glyph for \u201c%3\u201d")
                 .arg(QString::number(face.tile), face.family, missing);
-        if (!blank.isEmpty())
+        if (const QString blank = blankCharacters(face.font, name); !blank.isEmpty())
             return QStringLiteral(
                        "tile %1's face \u201c%2\u201d draws nothing for \u201c%3\u201d: its font file is damaged")
                 .arg(QString::number(face.tile), face.family, blank);

@@ -27,6 +27,10 @@ struct ControlSpec
 // in this table.
 extern const std::array<ControlSpec, 16> kMainWindowControls;
 
+// The panels of the six tiles, in tile order.
+inline constexpr std::array<std::u16string_view, 6> kTilePanelNames = {u"画板1", u"画板2", u"画板3",
+                                                                       u"画板4", u"画板5", u"画板6"};
+
 inline constexpr quint32 kMainWindowId = 1;
 inline constexpr char16_t kMainWindowTitle[] = u"砚溪岚舍网签名设计 V1.0";
 inline constexpr QSize kMainWindowOuterSize{423, 443};

@@ -103,10 +103,8 @@ QObject *MainWindow::createControl(const ControlSpec &row)
 // The table names the controls; the rest of the program reaches them through these members.
 void MainWindow::keepTyped(std::u16string_view name, QObject *created)
 {
-    static constexpr std::array<std::u16string_view, 6> tiles = {u"画板1", u"画板2", u"画板3",
-                                                                 u"画板4", u"画板5", u"画板6"};
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (name == tiles[i])
+    for (std::size_t i = 0; i < kTilePanelNames.size(); ++i)
+        if (name == kTilePanelNames[i])
             m_tilePanels[i] = qobject_cast<DrawPanel *>(created);
     if (name == u"编辑框1")
         m_chineseField = qobject_cast<QLineEdit *>(created);
