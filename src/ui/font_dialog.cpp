@@ -15,7 +15,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sig {
 
@@ -126,6 +129,11 @@ void FontDialog::fillList()
         m_list->setCurrentItem(current);
         m_list->scrollToItem(current);
     }
+    // As wide as its widest row, so that a row's notes are not cut off, but never wider than the
+    // dialog may grow for a long name: a name of thousands of characters scrolls instead.
+    const int rows = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() +
+                     m_list->verticalScrollBar()->sizeHint().width() + 8;
+    m_list->setMinimumWidth(std::clamp(rows, 460, 600));
 }
 
 void FontDialog::addRow(const QString &family, const QStringList &notes)
