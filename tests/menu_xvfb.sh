@@ -35,7 +35,10 @@ grep -qx 'image/png' <<<"$targets" || { echo "no PNG on the clipboard"; exit 1; 
 xclip -selection clipboard -t image/png -o >"$scratch/copied.png"
 seen=$(identify -format '%m %w %h %[channels]' "$scratch/copied.png")
 echo "copied: $seen"
-[[ "$seen" == "PNG 720 400 srgba"* ]] || { echo "expected a 720 x 400 PNG with alpha"; exit 1; }
+# The tile at x4 (720 x 400), widened where the name reaches beyond the tile.
+read -r format width height channels <<<"$seen"
+[[ "$format" == PNG && "$height" == 400 && "$width" -ge 720 && "$channels" == srgba* ]] ||
+    { echo "expected a PNG with alpha, 400 high and at least 720 wide"; exit 1; }
 
 xdotool key Escape
 wait_for_exit

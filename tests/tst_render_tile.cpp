@@ -44,6 +44,10 @@ public:
     {
         calls.append(QStringLiteral("write %1 %2 %3").arg(x).arg(y).arg(text));
     }
+    void fillInk(const QPainterPath &, double strokeWidth, const QString &text) override
+    {
+        calls.append(QStringLiteral("ink %1 %2").arg(strokeWidth).arg(text));
+    }
     int TextWidth(const QString &text) const override { return m_width(points, text); }
     int TextHeight(const QString &) const override { return m_size.height() / 2; } // half the tile
 
@@ -54,7 +58,7 @@ private:
 
 TileJob job(const QString &name, bool english = false)
 {
-    return TileJob{QStringLiteral("篆体签"), QStringLiteral("方正小篆体"), name, english, true, false};
+    return TileJob{QStringLiteral("篆体签"), QStringLiteral("方正小篆体"), name, english, true, false, std::nullopt};
 }
 
 // Pixels unlike the background inside `area`.

@@ -134,8 +134,13 @@ private Q_SLOTS:
         QCOMPARE(m_requests.size(), 1);
         QVERIFY(!m_requests.first().wholeSheet);
         QVERIFY(m_warnings.isEmpty());
-        QCOMPARE(QImage::fromData(readFile(QStringLiteral("tile2.png"))).convertToFormat(QImage::Format_RGB32),
-                 m_fixture.raster(2));
+        // The name is wider than tile 2: the picture is the tile widened on both sides, the tile's
+        // own pixels in the middle.
+        const QImage exported = QImage::fromData(readFile(QStringLiteral("tile2.png"))).convertToFormat(QImage::Format_RGB32);
+        const TileFrame frame = exportedTileFrame(m_fixture.tiles->previewJob(2), 1);
+        QVERIFY(frame.inset.width() > 0);
+        QCOMPARE(exported.size(), frame.size);
+        QCOMPARE(exported.copy(QRect(QPoint(frame.inset.width(), frame.inset.height()), kTileSize)), m_fixture.raster(2));
         QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Tile), *m_choice);
         // The next export of a tile starts from them.
         menu = rightClickTile(1);
@@ -208,7 +213,7 @@ private Q_SLOTS:
         copyTileImage(*m_fixture.window, 2);
         const QImage png =
             QImage::fromData(QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
-        QCOMPARE(png.size(), QSize(360, 200));
+        QCOMPARE(png.size(), exportedTileFrame(m_fixture.tiles->previewJob(2), 2).size);
         QVERIFY(png.hasAlphaChannel());
     }
 
@@ -372,13 +377,13 @@ private Q_SLOTS:
     {
         ExportRequest request{nullptr, lastPreviewJobs(*m_fixture.tiles), true, true, blackOnTransparent(1)};
         ExportDialog sheet(request, m_fixture.prompts);
-        QCOMPARE(sheet.findChildren<QComboBox *>().first()->count(), 3);
+        QCOMPARE(sheet.findChildren<QComboBox *>().first()->count(), 4); // PNG, SVG, PDF, BMP
         request.wholeSheet = false;
         request.jobs = {m_fixture.tiles->previewJob(1)};
         ExportDialog tile(request, m_fixture.prompts);
-        QCOMPARE(tile.findChildren<QComboBox *>().first()->count(), 2);
+        QCOMPARE(tile.findChildren<QComboBox *>().first()->count(), 3);
         QCOMPARE(tile.options(), blackOnTransparent(1));
-        QCOMPARE(tile.previewImage().size(), QSize(180, 100));
+        QCOMPARE(tile.previewImage().size(), exportedTileFrame(request.jobs.front(), 1).size);
     }
 };
 

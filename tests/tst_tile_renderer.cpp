@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(size < points && size > points / 3);
         QVERIFY(widthAt(job, size + 1, scale) > room);
         DrawSurface rebuilt(scaledTileSize(scale), kWhite, kBaseDpi * scale, Qt::white, QGuiApplication::font());
-        renderTile(rebuilt, {job.caption, job.face, QString(), job.english, true, false}, false, scale);
+        renderTile(rebuilt, {job.caption, job.face, QString(), job.english, true, false, std::nullopt}, false, scale);
         rebuilt.setFontFaceName(job.face);
         rebuilt.setFontSize(size);
         const double x = (double(rebuilt.Width()) - rebuilt.TextWidth(name)) / scale / 2.0;

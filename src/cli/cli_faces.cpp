@@ -90,6 +90,7 @@ public:
     void Clear() override {}
     int TextWidth(const QString &) const override { return 0; }
     int TextHeight(const QString &) const override { return 0; }
+    void fillInk(const QPainterPath &, double, const QString &text) override { WriteAt(0, 0, text); }
     void WriteAt(int, int, const QString &text) override
     {
         if (text.isEmpty())

@@ -7,8 +7,21 @@
 
 namespace sig {
 
-enum class ExportFormat { Png, Svg, Bmp };
+enum class ExportFormat { Png, Svg, Bmp, Pdf };
 enum class ExportBackground { AsPreview, Transparent, White, Black };
+
+// A picture's printed width, and the resolution it is printed at: a design taken out at a print
+// size has as many pixels as that needs, and its files record the size.
+struct PrintSize
+{
+    double widthMm = 50.0;
+    double dpi = 300.0;
+    friend bool operator==(const PrintSize &, const PrintSize &) = default;
+};
+inline constexpr double kMinPrintMm = 1.0;
+inline constexpr double kMaxPrintMm = 1000.0;
+inline constexpr double kMinPrintDpi = 36.0;
+inline constexpr double kMaxPrintDpi = 2400.0;
 
 // How a tile or the whole sheet is taken out of the program.
 struct ExportOptions
@@ -19,6 +32,8 @@ struct ExportOptions
     std::optional<QColor> ink = QColor(Qt::black); // none: the preview's text colour
     bool trim = false;                             // cut to the ink with a margin of 4 % of the height
     bool withCaption = true;
+    // Designs only: the print size instead of the scale.
+    std::optional<PrintSize> print;
     friend bool operator==(const ExportOptions &, const ExportOptions &) = default;
 };
 

@@ -28,7 +28,7 @@ QImage composeTiles(const QList<TileJob> &jobs, bool inverted, double scale, boo
     if (jobs.size() == 1) {
         TileJob job = jobs.front();
         job.withCaption = job.withCaption && withCaption;
-        return renderTileRaster(job, inverted, scale);
+        return renderTileRaster(job, inverted, scale, exportedTileFrame(job, scale));
     }
     const QSize tile = scaledTileSize(scale);
     const QSize grid = exportGrid(jobs.size());
@@ -63,6 +63,8 @@ int mix(int from, int to, int coverage)
 // Ink laid over the background by the coverage; with a transparent background the coverage becomes
 // the ink's alpha, so the ink keeps its colour at every edge pixel. The picture is indexed by the
 // coverage: 256 shades worked out once, one byte a pixel, which also makes the PNG a quarter the work.
+} // namespace
+
 QImage colourise(const QImage &coverage, const QColor &back, const QColor &ink)
 {
     const bool transparent = back.alpha() == 0;
@@ -82,6 +84,8 @@ QImage colourise(const QImage &coverage, const QColor &back, const QColor &ink)
     }
     return out;
 }
+
+namespace {
 
 QImage cropOnto(const QImage &picture, const QRect &rect, const QColor &back)
 {
@@ -168,6 +172,7 @@ QByteArray exportBytes(const QList<TileJob> &jobs, bool inverted, const ExportOp
     switch (options.format) {
     case ExportFormat::Png: return encodePng(exportImage(jobs, inverted, options));
     case ExportFormat::Svg: return exportSvg(jobs, inverted, options);
+    case ExportFormat::Pdf: return exportPdf(jobs, inverted, options);
     case ExportFormat::Bmp: return encodeBmp24(exportImage(jobs, inverted, opaqueOptions(options)));
     }
     return {};
@@ -186,6 +191,11 @@ QSize exportPixelSize(const QList<TileJob> &jobs, const ExportOptions &options)
     const double scale = options.scale;
     if (options.trim)
         return trimmedRect(inkCoverage(jobs, scale, options.withCaption), trimMargin(scale)).size();
+    if (jobs.size() == 1) {
+        TileJob job = jobs.front();
+        job.withCaption = job.withCaption && options.withCaption;
+        return exportedTileFrame(job, scale).size;
+    }
     const QSize tile = scaledTileSize(scale);
     const QSize grid = exportGrid(jobs.size());
     return {tile.width() * grid.width(), tile.height() * grid.height()};
@@ -196,6 +206,7 @@ QString suffixOf(ExportFormat format)
     switch (format) {
     case ExportFormat::Png: return QStringLiteral("png");
     case ExportFormat::Svg: return QStringLiteral("svg");
+    case ExportFormat::Pdf: return QStringLiteral("pdf");
     case ExportFormat::Bmp: return QStringLiteral("bmp");
     }
     return {};
@@ -203,7 +214,7 @@ QString suffixOf(ExportFormat format)
 
 std::optional<ExportFormat> formatForSuffix(const QString &suffix)
 {
-    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Svg, ExportFormat::Bmp}) {
+    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Svg, ExportFormat::Bmp, ExportFormat::Pdf}) {
         if (suffix.compare(suffixOf(format), Qt::CaseInsensitive) == 0)
             return format;
     }

@@ -32,6 +32,10 @@ ExportOptions opaqueOptions(const ExportOptions &options);
 // it. A trimmed picture's size needs its ink drawn at the options' scale.
 QSize exportPixelSize(const QList<TileJob> &jobs, const ExportOptions &options);
 
+// Ink laid over `back` by a coverage raster (see inkCoverage); a transparent background makes the
+// coverage the ink's alpha, so the ink keeps its colour at every edge. An indexed picture.
+QImage colourise(const QImage &coverage, const QColor &back, const QColor &ink);
+
 // Coverage of the ink, 0 (none) to 255 (full), as a grey raster of the same layout.
 QImage inkCoverage(const QList<TileJob> &jobs, double scale, bool withCaption);
 // Dots per metre for 96 dpi times `scale`.

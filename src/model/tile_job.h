@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/design.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace sig {
 
@@ -16,6 +20,9 @@ struct TileJob
     // A name wider than the tile less a margin of 8 pixels is drawn at the largest point size that
     // fits; off, a wide name is cut at both edges.
     bool shrinkToFit = false;
+    // The tile's own design: the name in its face and shaping, fitted to the tile, instead of the
+    // fixed layout above. None: the tile draws exactly as it always has.
+    std::optional<Design> design;
     friend bool operator==(const TileJob &, const TileJob &) = default;
 };
 

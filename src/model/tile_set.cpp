@@ -21,7 +21,7 @@ TileList<TileText> copyOf(const std::array<const char16_t *, 6> &constants, Fata
 TileJob tileJob(int k, const QString &caption, const QString &face, const QString &chinese, const QString &english)
 {
     const bool latin = tileScript(k) == TileScript::Latin;
-    return TileJob{caption, face, latin ? english : chinese, latin, true, false};
+    return TileJob{caption, face, latin ? english : chinese, latin, true, false, std::nullopt};
 }
 
 TileText copyText(const char16_t *text, FatalReport &report)
@@ -77,10 +77,30 @@ void TileSet::setShrinksToFit(int tile, bool on)
     m_shrink.insert(tile, on);
 }
 
+void TileSet::setDesign(int tile, const std::optional<Design> &design)
+{
+    checkItemIndex(tile, qint64(DefaultTileFonts.size()), *m_report);
+    if (design)
+        m_designs.insert(tile, clampedDesign(*design));
+    else
+        m_designs.remove(tile);
+}
+
+std::optional<Design> TileSet::design(int tile) const
+{
+    const auto found = m_designs.constFind(tile);
+    if (found == m_designs.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 TileJob TileSet::job(int k, const QString &chinese, const QString &english) const
 {
     TileJob result = tileJob(k, m_captions.item(k), m_fonts.item(k), chinese, english);
     result.shrinkToFit = shrinksToFit(k);
+    result.design = design(k);
+    if (result.design && result.design->face.isEmpty())
+        result.design->face = result.face;
     return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace sig {
 
 // What the tiles were last drawn from. Exports and copies draw from these, so that they show what
@@ -54,6 +56,11 @@ public:
     bool shrinksToFit(int tile) const;
     void setShrinksToFit(int tile, bool on);
 
+    // The tile's own design (see TileJob::design), or none to draw it as it always has. `tile` is
+    // 1-based and checked like an item read.
+    void setDesign(int tile, const std::optional<Design> &design);
+    std::optional<Design> design(int tile) const;
+
     const PreviewInputs &lastPreview() const { return m_lastPreview; }
     void setLastPreview(const PreviewInputs &inputs) { m_lastPreview = inputs; }
 
@@ -71,6 +78,7 @@ private:
     TileList<TileText> m_fonts;
     QHash<int, TileFaceChoice> m_faces;
     QHash<int, bool> m_shrink;
+    QHash<int, Design> m_designs;
     PreviewInputs m_lastPreview;
 };
 

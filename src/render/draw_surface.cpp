@@ -1,5 +1,7 @@
 #include "render/draw_surface.h"
 
+#include "render/design_shape.h"
+
 #include <QPainter>
 
 namespace sig {
@@ -121,6 +123,17 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
         painter.rotate(-angle / 10.0);
         drawRun(painter, m_run, 0, m_run.metrics.ascent(), text, std::nullopt);
     }
+    painter.end();
+    changed();
+}
+
+void DrawSurface::fillInk(const QPainterPath &fill, double strokeWidth, const QString &)
+{
+    QPainter painter(&m_raster);
+    DesignShape shape;
+    shape.fill = fill;
+    shape.strokeWidth = strokeWidth;
+    paintShape(painter, shape, colorFromBgr(m_textColor));
     painter.end();
     changed();
 }

@@ -53,6 +53,7 @@ public:
     void WriteAt(int x, int y, const QString &text) override;
     int TextWidth(const QString &text) const override;
     int TextHeight(const QString &text) const override;
+    void fillInk(const QPainterPath &fill, double strokeWidth, const QString &text) override;
 
     // Takes a new size; the raster keeps its top-left part and the rest is the background colour.
     void resize(QSize size);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPainterPath;
+
 namespace sig {
 
 // What the tile algorithm draws on: a raster surface for the preview and the bitmaps, or a recorder
@@ -25,6 +27,10 @@ public:
     virtual void WriteAt(int x, int y, const QString &text) = 0;
     virtual int TextWidth(const QString &text) const = 0;
     virtual int TextHeight(const QString &text) const = 0;
+    // A designed name's ink in the text colour: `fill` by the non-zero rule, plus round-joined strokes
+    // of `strokeWidth` along its outlines when that is above 0. `text` is the name it draws, in the
+    // current face.
+    virtual void fillInk(const QPainterPath &fill, double strokeWidth, const QString &text) = 0;
 };
 
 } // namespace sig

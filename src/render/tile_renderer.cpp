@@ -1,16 +1,23 @@
 #include "render/tile_renderer.h"
 
+#include "render/design_shape.h"
 #include "render/draw_surface.h"
 #include "render/real_to_integer.h"
 #include "render/text_run.h"
+#include "render/vector_canvas.h"
 
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sig {
 
 namespace {
+
+// The caption's height and its distance from the tile's top: a designed name keeps clear of it, and
+// keeps as far from the bottom, so that it sits in the middle.
+constexpr double kCaptionBand = 17.0;
 
 // The size a name is set in: the romanised one smaller.
 qint64 namePoints(const TileJob &job)
@@ -38,9 +45,28 @@ void shrinkToFit(TileCanvas &canvas, const QString &name, qint64 points, double 
     canvas.setFontSize(size);
 }
 
+// The tile's own design: fitted to the tile less its margins and the caption's band above and below,
+// the ink centred on the canvas.
+void drawDesignedName(TileCanvas &canvas, const TileJob &job, double scale, QSize inset)
+{
+    Design design = *job.design;
+    if (design.face.isEmpty())
+        design.face = job.face;
+    canvas.setFontFaceName(design.face);
+    const double tileWidth = double(canvas.Width() - 2 * inset.width());
+    const double tileHeight = double(canvas.Height() - 2 * inset.height());
+    const QSizeF room(tileWidth - 2.0 * kDesignMargin * scale, tileHeight - 2.0 * kCaptionBand * scale);
+    const DesignShape shape = shapeDesign(job.name, design, kBaseDpi * scale, room);
+    if (shape.inkBounds.isEmpty())
+        return;
+    const QPointF centre(canvas.Width() / 2.0, canvas.Height() / 2.0);
+    const DesignShape placed = translatedShape(shape, centre - shape.inkBounds.center());
+    canvas.fillInk(placed.fill, placed.strokeWidth, job.name);
+}
+
 } // namespace
 
-void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale)
+void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale, QSize inset)
 {
     canvas.Clear();
     canvas.setTextColor(inverted ? kWhite : kBlack);
@@ -50,7 +76,11 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
     canvas.setFontBold(false);
     if (job.withCaption) {
         const int corner = qRound(5 * scale);
-        canvas.WriteAt(corner, corner, job.caption);
+        canvas.WriteAt(corner + inset.width(), corner + inset.height(), job.caption);
+    }
+    if (job.design) {
+        drawDesignedName(canvas, job, scale, inset);
+        return;
     }
     canvas.setFontFaceName(job.face);
     canvas.setFontSize(36);
@@ -60,13 +90,17 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
         canvas.setFontBold(false);
     }
     if (job.shrinkToFit)
-        shrinkToFit(canvas, job.name, namePoints(job), double(canvas.Width()) - 8.0 * scale);
+        shrinkToFit(canvas, job.name, namePoints(job), double(canvas.Width() - 2 * inset.width()) - 8.0 * scale);
     // Centred as at scale 1 and then multiplied, so that a larger copy is the tile enlarged: the
     // half pixel that truncation drops at scale 1 is dropped at every scale.
-    const double x = (double(canvas.Width()) - double(canvas.TextWidth(job.name))) / scale / 2.0;
-    const double y = (double(canvas.Height()) - double(canvas.TextHeight(job.name))) / scale / 2.0;
-    canvas.WriteAt(low32(RealToInteger(double(RealToInteger(x)) * scale)),
-                   low32(RealToInteger(double(RealToInteger(y)) * scale)), job.name);
+    // On a wider canvas the name keeps the tile's own position, inset: the picture around the tile
+    // is the tile's, pixel for pixel.
+    const double tileWidth = double(canvas.Width() - 2 * inset.width());
+    const double tileHeight = double(canvas.Height() - 2 * inset.height());
+    const double x = (tileWidth - double(canvas.TextWidth(job.name))) / scale / 2.0;
+    const double y = (tileHeight - double(canvas.TextHeight(job.name))) / scale / 2.0;
+    canvas.WriteAt(low32(RealToInteger(double(RealToInteger(x)) * scale)) + inset.width(),
+                   low32(RealToInteger(double(RealToInteger(y)) * scale)) + inset.height(), job.name);
 }
 
 QList<char32_t> undrawableCharacters(const TileJob &job)
@@ -82,6 +116,30 @@ QList<char32_t> undrawableCharacters(const TileJob &job)
 QSize scaledTileSize(double scale)
 {
     return QSize(qRound(kTileSize.width() * scale), qRound(kTileSize.height() * scale)).expandedTo(QSize(1, 1));
+}
+
+TileFrame exportedTileFrame(const TileJob &job, double scale)
+{
+    const QSize tile = scaledTileSize(scale);
+    VectorCanvas canvas(tile, kBaseDpi * scale, QGuiApplication::font(), VectorCanvas::Clip::None);
+    renderTile(canvas, job, true, scale);
+    const QRectF ink = canvas.inkBounds();
+    if (ink.isEmpty() || QRectF(QPointF(0, 0), QSizeF(tile)).contains(ink))
+        return {tile, QSize(0, 0)};
+    const double margin = 0.04 * tile.height();
+    const auto grow = [margin](double low, double high, int side) {
+        const double reach = std::max({0.0, margin - low, high + margin - side});
+        return std::min(int(std::ceil(reach)), (kMaxExportSide - side) / 2);
+    };
+    const QSize inset(grow(ink.left(), ink.right(), tile.width()), grow(ink.top(), ink.bottom(), tile.height()));
+    return {tile + 2 * inset, inset};
+}
+
+QImage renderTileRaster(const TileJob &job, bool inverted, double scale, const TileFrame &frame)
+{
+    DrawSurface surface(frame.size, inverted ? kBlack : kWhite, kBaseDpi * scale, Qt::white, QGuiApplication::font());
+    renderTile(surface, job, inverted, scale, frame.inset);
+    return surface.raster();
 }
 
 QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi)

@@ -16,7 +16,26 @@ inline constexpr double kBaseDpi = 96.0;
 // Draws one tile on `canvas`: cleared, in the colour scheme of `inverted` (white on black), the caption
 // in the corner, the name (shrunk first if the job asks) centred with its offsets truncated toward zero. A canvas of s
 // times the tile's size whose points are converted at s times the resolution draws the same tile at scale s.
-void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0);
+//
+// A tile with a design of its own draws its name in that design instead, fitted to the tile below
+// the caption, with its ink centred.
+//
+// `inset` places the tile on a canvas larger than itself, that far from the canvas's left and top
+// and as far from its right and bottom: the tile's layout is unchanged, and what reaches beyond the
+// tile shows on the wider canvas.
+void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0, QSize inset = QSize(0, 0));
+
+// The picture a single tile is exported as: the tile, grown equally on opposite sides wherever its
+// ink reaches beyond it, by as much as the ink needs plus a margin, so that no export cuts the name.
+// A tile whose ink lies inside it is exactly the tile (inset 0). No side grows beyond kMaxExportSide.
+struct TileFrame
+{
+    QSize size;
+    QSize inset{0, 0};
+    friend bool operator==(const TileFrame &, const TileFrame &) = default;
+};
+inline constexpr int kMaxExportSide = 32767;
+TileFrame exportedTileFrame(const TileJob &job, double scale);
 
 // The characters of the job's name that no installed font can draw: each is drawn as a placeholder box,
 // alike on every tile. Each once, in the order they first appear; empty for a name that can be drawn.
@@ -24,6 +43,8 @@ QList<char32_t> undrawableCharacters(const TileJob &job);
 
 // The tile drawn on a raster of its own at `scale` (at least 1 x 1).
 QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi = kBaseDpi);
+// The tile drawn on `frame` (see exportedTileFrame).
+QImage renderTileRaster(const TileJob &job, bool inverted, double scale, const TileFrame &frame);
 QSize scaledTileSize(double scale);
 
 } // namespace sig

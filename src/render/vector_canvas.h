@@ -18,12 +18,15 @@ public:
     {
         QPainterPath path;
         Color color;
+        double strokeWidth = 0.0; // round-joined strokes along the path, as a designed name's weight
     };
 
-    VectorCanvas(QSize size, double dpi, QFont guiFont);
+    // Unclipped, every character is kept, also those that lie outside the canvas.
+    enum class Clip { ToCanvas, None };
+    VectorCanvas(QSize size, double dpi, QFont guiFont, Clip clip = Clip::ToCanvas);
 
-    int Width() const override { return m_metricsSource.Width(); }
-    int Height() const override { return m_metricsSource.Height(); }
+    int Width() const override { return m_size.width(); }
+    int Height() const override { return m_size.height(); }
     void setBackColor(Color color) override;
     void setTextColor(Color color) override { m_metricsSource.setTextColor(color); }
     void setFontFaceName(const QString &name) override { m_metricsSource.setFontFaceName(name); }
@@ -33,12 +36,17 @@ public:
     void WriteAt(int x, int y, const QString &text) override;
     int TextWidth(const QString &text) const override { return m_metricsSource.TextWidth(text); }
     int TextHeight(const QString &text) const override { return m_metricsSource.TextHeight(text); }
+    void fillInk(const QPainterPath &fill, double strokeWidth, const QString &text) override;
 
     Color BackColor() const { return m_metricsSource.BackColor(); }
     const std::vector<Outline> &outlines() const { return m_outlines; }
+    // The bounds of every outline, strokes included; empty when nothing was written.
+    QRectF inkBounds() const;
 
 private:
-    DrawSurface m_metricsSource; // its raster is never drawn on
+    QSize m_size;
+    Clip m_clip;
+    DrawSurface m_metricsSource; // 1 x 1: only its fonts and metrics are used
     std::vector<Outline> m_outlines;
 };
 

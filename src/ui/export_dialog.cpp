@@ -75,6 +75,7 @@ void ExportDialog::buildControls()
     m_format = new QComboBox(this);
     m_format->addItem(QStringLiteral("PNG 图片"), int(ExportFormat::Png));
     m_format->addItem(QStringLiteral("SVG 矢量图"), int(ExportFormat::Svg));
+    m_format->addItem(QStringLiteral("PDF 文档"), int(ExportFormat::Pdf));
     if (m_request.wholeSheet)
         m_format->addItem(QStringLiteral("BMP 位图"), int(ExportFormat::Bmp));
     m_scale = new QComboBox(this);

@@ -57,7 +57,7 @@ ExportOptions loadExportOptions(QSettings &settings, ExportTarget target)
 {
     const auto value = [&settings, target](const QString &member) { return choiceValue(settings, target, member); };
     ExportOptions options;
-    options.format = enumValue(value(kFormat), options.format, ExportFormat::Bmp);
+    options.format = enumValue(value(kFormat), options.format, ExportFormat::Pdf);
     const int scale = value(kScale).toInt();
     if (std::find(std::begin(kExportScales), std::end(kExportScales), scale) != std::end(kExportScales))
         options.scale = scale;

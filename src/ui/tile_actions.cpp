@@ -35,11 +35,12 @@ QString filterFor(ExportFormat format)
     case ExportFormat::Png: return QStringLiteral("PNG 图片 (*.png)");
     case ExportFormat::Svg: return QStringLiteral("SVG 矢量图 (*.svg)");
     case ExportFormat::Bmp: return QStringLiteral("位图文件 (*.bmp)");
+    case ExportFormat::Pdf: return QStringLiteral("PDF 文档 (*.pdf)");
     }
     return {};
 }
 
-// A tile has no bitmap export; the sheet has all three formats.
+// A tile has no bitmap export; the sheet has every format.
 bool exportOffers(ExportFormat format, bool wholeSheet)
 {
     return wholeSheet || format != ExportFormat::Bmp;

@@ -1,0 +1,118 @@
+#include "export/design_export.h"
+
+#include "export/bmp_encoder.h"
+#include "export/image_export.h"
+#include "export/png_encoder.h"
+#include "export/svg_export.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sig {
+
+namespace {
+
+QColor argb(quint32 value)
+{
+    return QColor::fromRgba(value);
+}
+
+QColor inkOf(const Design &design, const ExportOptions &options)
+{
+    QColor ink = options.ink.value_or(argb(design.ink));
+    ink.setAlpha(255);
+    return ink;
+}
+
+std::optional<QColor> backgroundOf(const Design &design, const ExportOptions &options)
+{
+    switch (options.background) {
+    case ExportBackground::Transparent: return std::nullopt;
+    case ExportBackground::White: return QColor(Qt::white);
+    case ExportBackground::Black: return QColor(Qt::black);
+    case ExportBackground::AsPreview: break;
+    }
+    const QColor back = argb(design.background);
+    if (back.alpha() == 0)
+        return std::nullopt;
+    return QColor(back.red(), back.green(), back.blue());
+}
+
+double pixelsPerInch(const ExportOptions &options, double scale)
+{
+    return options.print ? std::clamp(options.print->dpi, kMinPrintDpi, kMaxPrintDpi) : 96.0 * scale;
+}
+
+} // namespace
+
+double designScale(const QString &name, const Design &design, const ExportOptions &options)
+{
+    if (!options.print)
+        return options.scale;
+    // The shape scales exactly with the scale, so the width at 1 gives the scale of any width.
+    const double natural = designPicture(name, design, 1.0, options.trim).shape.inkBounds.width() +
+                           2.0 * kDesignMargin;
+    const double width = options.trim ? natural : std::max(natural, kDesignBoxWidth);
+    const PrintSize print{std::clamp(options.print->widthMm, kMinPrintMm, kMaxPrintMm),
+                          std::clamp(options.print->dpi, kMinPrintDpi, kMaxPrintDpi)};
+    return std::max(print.widthMm / 25.4 * print.dpi / width, 0.01);
+}
+
+DesignPicture designExportPicture(const QString &name, const Design &design, const ExportOptions &options)
+{
+    return designPicture(name, design, designScale(name, design, options), options.trim);
+}
+
+QImage designImage(const QString &name, const Design &design, const ExportOptions &options)
+{
+    const double scale = designScale(name, design, options);
+    const DesignPicture picture = designPicture(name, design, scale, options.trim);
+    const std::optional<QColor> back = backgroundOf(design, options);
+    QImage image = colourise(designCoverage(picture), back.value_or(Qt::transparent), inkOf(design, options));
+    const int dpm = int(std::lround(pixelsPerInch(options, scale) / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+}
+
+VectorPicture designVectorPicture(const QString &name, const Design &design, const ExportOptions &options)
+{
+    const double scale = designScale(name, design, options);
+    const DesignPicture picture = designPicture(name, design, scale, options.trim);
+    VectorPicture out;
+    out.view = QRectF(QPointF(0, 0), QSizeF(picture.size));
+    out.pixelsPerInch = pixelsPerInch(options, scale);
+    out.background = backgroundOf(design, options);
+    if (!picture.shape.fill.isEmpty())
+        out.shapes.push_back({picture.shape.fill, inkOf(design, options), picture.shape.strokeWidth});
+    return out;
+}
+
+QByteArray designBytes(const QString &name, const Design &design, const ExportOptions &options)
+{
+    switch (options.format) {
+    case ExportFormat::Png: return encodePng(designImage(name, design, options));
+    case ExportFormat::Svg: return svgDocument(designVectorPicture(name, design, options));
+    case ExportFormat::Pdf: return pdfDocument({designVectorPicture(name, design, options)});
+    case ExportFormat::Bmp: return encodeBmp24(designImage(name, design, opaqueOptions(options)));
+    }
+    return {};
+}
+
+QString designFileStem(const QString &name, const QString &faceLabel)
+{
+    QString stem = name.simplified();
+    if (!faceLabel.isEmpty())
+        stem += QLatin1Char('-') + faceLabel.simplified();
+    // Characters no file system takes, or that would make it a path.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : stem) {
+        if (refused.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    return stem.isEmpty() ? QStringLiteral("签名") : stem;
+}
+
+} // namespace sig

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+namespace sig {
+
+// One filled outline of a vector picture, with round-joined strokes of `strokeWidth` along it when
+// that is above 0 (a designed name's weight).
+struct VectorShape
+{
+    QPainterPath path; // non-zero fill rule
+    QColor color;
+    double strokeWidth = 0.0;
+};
+
+// A picture made of outlines: what lies inside `view` (in pixels), which prints at `pixelsPerInch`.
+struct VectorPicture
+{
+    QRectF view;
+    double pixelsPerInch = 96.0;
+    std::optional<QColor> background; // none: transparent
+    std::vector<VectorShape> shapes;
+};
+
+// A PDF document with one page for each picture, each page the picture's printed size; shapes are
+// filled paths (no fonts, no images), so it prints sharp at any size. The same pictures always give
+// the same bytes: nothing in it depends on the time or the machine. Empty for no pages.
+QByteArray pdfDocument(const QList<VectorPicture> &pages);
+
+} // namespace sig
