@@ -12,6 +12,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-svg-dev zlib1g-dev
     xvfb xauth x11-utils xdotool xclip imagemagick xdg-utils time
     dpkg-dev file desktop-file-utils appstream lintian
+    # PDF output is checked by drawing it with pdftoppm.
+    poppler-utils
     libx11-dev libxdamage-dev
     # The real-window test under Wayland: a headless compositor, Qt's Wayland plug-in, a clipboard
     # client, and the library that the test's keyboard module for the compositor builds on.

@@ -84,6 +84,9 @@ VectorPicture designVectorPicture(const QString &name, const Design &design, con
     VectorPicture out;
     out.view = QRectF(QPointF(0, 0), QSizeF(picture.size));
     out.pixelsPerInch = pixelsPerInch(options, scale);
+    // The raster's whole pixels come within a pixel of the print size; the page is that size exactly.
+    if (options.print)
+        out.pixelsPerInch = out.view.width() / (std::clamp(options.print->widthMm, kMinPrintMm, kMaxPrintMm) / 25.4);
     out.background = backgroundOf(design, options);
     if (!picture.shape.fill.isEmpty())
         out.shapes.push_back({picture.shape.fill, inkOf(design, options), picture.shape.strokeWidth});

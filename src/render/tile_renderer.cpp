@@ -108,7 +108,7 @@ QList<char32_t> undrawableCharacters(const TileJob &job)
     // The face and size renderTile writes the name in; which characters a font can draw does not depend
     // on the size, so a shrunk name has the same ones.
     FontRecord record;
-    record.faceName = storedFaceName(job.face);
+    record.faceName = storedFaceName(job.design && !job.design->face.isEmpty() ? job.design->face : job.face);
     record.emPixels = pointsToPixels(namePoints(job), kBaseDpi);
     return undrawableCharacters(RunFont(fontFromRecord(record, record.emPixels)), job.name);
 }
