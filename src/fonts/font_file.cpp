@@ -169,6 +169,11 @@ QString fontFileHolding(const QString &family)
     return {};
 }
 
+void rememberFontFile(const QString &path, const QStringList &families)
+{
+    loadedFiles().insert(QFileInfo(path).absoluteFilePath(), {families, {}});
+}
+
 AddedFont addFontFile(const QString &source, const QString &text, const QString &folder)
 {
     QByteArray bytes;

@@ -20,8 +20,11 @@ QStringList familiesCovering(const QString &text);
 // already: two fonts of one family cannot be told apart, and the file would then draw every tile and
 // caption that asks for that family, a bundled face's tiles included.
 QStringList loadFontFile(const QString &path, QString *refusal = nullptr);
-// The file loadFontFile registered `family` from, or empty.
+// The file loadFontFile (or rememberFontFile) registered `family` from, or empty.
 QString fontFileHolding(const QString &family);
+// Records a file that a caller registered itself (a bundled face of the catalogue) with its families,
+// so that fontFileHolding names it and loadFontFile does not register it again.
+void rememberFontFile(const QString &path, const QStringList &families);
 
 // Larger font files are refused before they are read: a font for a handful of names is far smaller.
 inline constexpr qint64 kMaxFontFileBytes = 64LL * 1024 * 1024;
