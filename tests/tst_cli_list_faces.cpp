@@ -84,7 +84,8 @@ private Q_SLOTS:
     // A character only one bundled face has: that face, then only installed families.
     void shouldListTheFacesThatDrawTheChineseName()
     {
-        const CliRun run = runCli({QStringLiteral("--list-faces"), QStringLiteral("--chinese"), QStringLiteral("劉德華")});
+        const CliRun run =
+            runCli({QStringLiteral("--list-faces"), QStringLiteral("--chinese"), QStringLiteral("劉德華")});
         QCOMPARE(run.status, 0);
         const QList<FaceLine> lines = faceLines(run.out);
         QVERIFY(lines.size() >= 2);
@@ -98,8 +99,9 @@ private Q_SLOTS:
     // Both names: the faces for the Chinese one, then those for the English one not listed already.
     void shouldListTheChineseNamesFacesThenTheEnglishNames()
     {
-        const CliRun run = runCli({QStringLiteral("--list-faces"), QStringLiteral("--chinese"), QStringLiteral("王羲之"),
-                                   QStringLiteral("--english"), QStringLiteral("Wang Xizhi")});
+        const CliRun run =
+            runCli({QStringLiteral("--list-faces"), QStringLiteral("--chinese"), QStringLiteral("王羲之"),
+                    QStringLiteral("--english"), QStringLiteral("Wang Xizhi")});
         QCOMPARE(run.status, 0);
         const QList<FaceLine> lines = faceLines(run.out);
         const QStringList families = familiesOf(lines);

@@ -115,12 +115,12 @@ private Q_SLOTS:
         QTest::newRow("art") << QStringLiteral("art") << names({"ZCOOL KuaiLe"});
         QTest::newRow("zhuanli") << QStringLiteral("zhuanli") << names({"ZCOOL XiaoWei"});
         QTest::newRow("script") << QStringLiteral("script")
-                                << names({"Great Vibes", "Allura",      "Alex Brush",           "Pinyon Script",
-                                               "Parisienne",  "Sacramento",  "Herr Von Muellerhoff", "Mr De Haviland",
-                                               "Corinthia",   "Ephesis",     "Birthstone",           "Italianno"});
+                                << names({"Great Vibes", "Allura", "Alex Brush", "Pinyon Script", "Parisienne",
+                                          "Sacramento", "Herr Von Muellerhoff", "Mr De Haviland", "Corinthia",
+                                          "Ephesis", "Birthstone", "Italianno"});
         QTest::newRow("handwriting") << QStringLiteral("handwriting")
                                      << names({"Dancing Script", "Ms Madi", "Cedarville Cursive", "Marck Script",
-                                                    "Caveat"});
+                                               "Caveat"});
         QTest::newRow("other: no bundled face") << QStringLiteral("other") << names({});
     }
     void shouldFilterTheFacesByKind()
@@ -151,7 +151,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("bundled");
-        QTest::newRow("traditional characters only LXGW WenKai TC has") << QStringLiteral("劉 德華") << names({"LXGW WenKai TC"});
+        QTest::newRow("traditional characters only LXGW WenKai TC has")
+            << QStringLiteral("劉 德華") << names({"LXGW WenKai TC"});
         QTest::newRow("U+02BF, which only Great Vibes has") << QStringLiteral("Kaʿba") << names({"Great Vibes"});
         QTest::newRow("a character no face has") << QStringLiteral("王\U0001FAE8") << names({});
     }
@@ -215,7 +216,7 @@ private Q_SLOTS:
     {
         const QList<GalleryFace> faces = bundledPart(galleryFaces(QStringLiteral("王羲之")));
         QCOMPARE(familiesOf(faces), (names({"ZCOOL XiaoWei", "Liu Jian Mao Cao", "Long Cang", "Zhi Mang Xing",
-                                                 "Ma Shan Zheng", "LXGW WenKai TC", "ZCOOL KuaiLe"})));
+                                            "Ma Shan Zheng", "LXGW WenKai TC", "ZCOOL KuaiLe"})));
     }
 
     // An installed family names the file it comes from: fontconfig's, or the file the program added.

@@ -38,8 +38,8 @@ constexpr const char *kOfl = "OFL-1.1";
 
 std::span<const FaceKind> faceKinds()
 {
-    static constexpr std::array<FaceKind, 8> kinds = {FaceKind::Cao,    FaceKind::Xing,        FaceKind::Kai,
-                                                      FaceKind::Art,    FaceKind::Zhuanli,     FaceKind::Script,
+    static constexpr std::array<FaceKind, 8> kinds = {FaceKind::Cao,         FaceKind::Xing,    FaceKind::Kai,
+                                                      FaceKind::Art,         FaceKind::Zhuanli, FaceKind::Script,
                                                       FaceKind::Handwriting, FaceKind::Other};
     return kinds;
 }
