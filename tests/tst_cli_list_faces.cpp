@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sig;
@@ -135,6 +136,54 @@ private Q_SLOTS:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.errLines().value(0),
                  QStringLiteral("signature-designer: --list-faces goes only with --chinese and --english"));
+    }
+
+    // A bundled face the start does not load is a family for --face like the tiles' own: drawn as its file.
+    void shouldDrawATileInABundledFaceByItsFamily()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = QDir(QStringLiteral(SIGNATURE_FONTS_DIR)).filePath(QStringLiteral("Allura-Regular.ttf"));
+        const QStringList common = {QStringLiteral("--chinese"), QStringLiteral("王羲之"), QStringLiteral("--english"),
+                                    QStringLiteral("Wang Xizhi"), QStringLiteral("--tile"), QStringLiteral("5")};
+        const CliRun byFamily =
+            runCli(common + QStringList{QStringLiteral("--face"), QStringLiteral("5=Allura"), QStringLiteral("-o"),
+                                        QStringLiteral("family.png")},
+                   folder.path());
+        QCOMPARE(byFamily.err, QString());
+        QCOMPARE(byFamily.status, 0);
+        const CliRun byFile = runCli(common + QStringList{QStringLiteral("--face"), QStringLiteral("5=") + file,
+                                                          QStringLiteral("-o"), QStringLiteral("file.png")},
+                                     folder.path());
+        QCOMPARE(byFile.status, 0);
+        const CliRun standIn = runCli(common + QStringList{QStringLiteral("-o"), QStringLiteral("own.png")}, folder.path());
+        QCOMPARE(standIn.status, 0);
+        const QByteArray drawn = fileBytes(folder.filePath(QStringLiteral("family.png")));
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(drawn, fileBytes(folder.filePath(QStringLiteral("file.png"))));
+        QVERIFY(drawn != fileBytes(folder.filePath(QStringLiteral("own.png"))));
+    }
+
+    // 㐀 is in none of the tiles' Chinese faces: the sheet is drawn after the faces are loaded again as the
+    // window loads them, and tile 5 keeps the bundled face chosen by its family.
+    void shouldKeepABundledFaceChosenByItsFamilyWhenAnotherTileFallsBack()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = QDir(QStringLiteral(SIGNATURE_FONTS_DIR)).filePath(QStringLiteral("Allura-Regular.ttf"));
+        const QStringList names = {QStringLiteral("--chinese"), QStringLiteral("王㐀"), QStringLiteral("--english"),
+                                   QStringLiteral("Wang Xizhi")};
+        for (const QString &face : {QStringLiteral("Allura"), file}) {
+            const QString output = face == file ? QStringLiteral("file.bmp") : QStringLiteral("family.bmp");
+            const CliRun run = runCli(
+                names + QStringList{QStringLiteral("--face"), QStringLiteral("5=") + face, QStringLiteral("-o"), output},
+                folder.path());
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.status, 0);
+        }
+        const QByteArray drawn = fileBytes(folder.filePath(QStringLiteral("family.bmp")));
+        QCOMPARE(drawn.size(), 324054);
+        QVERIFY(drawn == fileBytes(folder.filePath(QStringLiteral("file.bmp"))));
     }
 
     void shouldBeInTheHelp()
