@@ -144,19 +144,19 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString file = QDir(QStringLiteral(SIGNATURE_FONTS_DIR)).filePath(QStringLiteral("Allura-Regular.ttf"));
-        const QStringList common = {QStringLiteral("--chinese"), QStringLiteral("王羲之"), QStringLiteral("--english"),
+        const QStringList common = {QStringLiteral("--chinese"),  QStringLiteral("王羲之"), QStringLiteral("--english"),
                                     QStringLiteral("Wang Xizhi"), QStringLiteral("--tile"), QStringLiteral("5")};
-        const CliRun byFamily =
-            runCli(common + QStringList{QStringLiteral("--face"), QStringLiteral("5=Allura"), QStringLiteral("-o"),
-                                        QStringLiteral("family.png")},
-                   folder.path());
+        const CliRun byFamily = runCli(common + QStringList{QStringLiteral("--face"), QStringLiteral("5=Allura"),
+                                                            QStringLiteral("-o"), QStringLiteral("family.png")},
+                                       folder.path());
         QCOMPARE(byFamily.err, QString());
         QCOMPARE(byFamily.status, 0);
         const CliRun byFile = runCli(common + QStringList{QStringLiteral("--face"), QStringLiteral("5=") + file,
                                                           QStringLiteral("-o"), QStringLiteral("file.png")},
                                      folder.path());
         QCOMPARE(byFile.status, 0);
-        const CliRun standIn = runCli(common + QStringList{QStringLiteral("-o"), QStringLiteral("own.png")}, folder.path());
+        const CliRun standIn =
+            runCli(common + QStringList{QStringLiteral("-o"), QStringLiteral("own.png")}, folder.path());
         QCOMPARE(standIn.status, 0);
         const QByteArray drawn = fileBytes(folder.filePath(QStringLiteral("family.png")));
         QVERIFY(!drawn.isEmpty());
@@ -175,9 +175,9 @@ private Q_SLOTS:
                                    QStringLiteral("Wang Xizhi")};
         for (const QString &face : {QStringLiteral("Allura"), file}) {
             const QString output = face == file ? QStringLiteral("file.bmp") : QStringLiteral("family.bmp");
-            const CliRun run = runCli(
-                names + QStringList{QStringLiteral("--face"), QStringLiteral("5=") + face, QStringLiteral("-o"), output},
-                folder.path());
+            const CliRun run = runCli(names + QStringList{QStringLiteral("--face"), QStringLiteral("5=") + face,
+                                                          QStringLiteral("-o"), output},
+                                      folder.path());
             QCOMPARE(run.err, QString());
             QCOMPARE(run.status, 0);
         }
