@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -129,23 +127,6 @@ LoadedFile registerFile(const QString &path)
 bool coversText(const QRawFont &font, const QString &text)
 {
     return font.isValid() && missingCharacters(font, text).isEmpty();
-}
-
-QStringList familiesCovering(const QString &text)
-{
-    QStringList covering;
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (QFontDatabase::isPrivateFamily(family))
-            continue;
-        QFont font(family);
-        font.setStyleStrategy(QFont::NoFontMerging); // its own glyphs, not those of a fallback
-        if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
-            continue;
-        if (coversText(QRawFont::fromFont(font), text))
-            covering.append(family);
-    }
-    return covering;
 }
 
 QStringList loadFontFile(const QString &path, QString *refusal)

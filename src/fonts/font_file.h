@@ -10,9 +10,7 @@ namespace sig {
 
 // Whether `font` has a glyph of its own for every character of `text` (white space aside).
 bool coversText(const QRawFont &font, const QString &text);
-// The installed families whose own glyphs draw every character of `text`, in the font system's order.
-// Opens every installed family: call it when the list is wanted, never at start-up.
-QStringList familiesCovering(const QString &text);
+// The faces that draw a whole name, bundled and installed, are listed by galleryFaces (gallery.h).
 
 // Registers a font file with the font system once per run; the families it holds. Empty, with nothing
 // registered, when it is not a font the font system can load, and, with `refusal` (Chinese) saying why,
