@@ -7,6 +7,7 @@
 #include "ui/font_dialog.h"
 #include "ui/settings.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 using namespace sig;
@@ -153,6 +154,23 @@ private Q_SLOTS:
         QVERIFY(lastBundled < firstInstalled);
     }
 
+    // A bundled face that no tile asks for is chosen with its file, which the next start registers, as it
+    // registers only the tiles' own faces.
+    void shouldChooseABundledFaceWithItsFile()
+    {
+        FontDialog dialog({nullptr, 5, QStringLiteral("Wang Xizhi"), QString::fromUtf16(DefaultTileFonts.at(4))},
+                          m_fixture.prompts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *filter = dialog.findChild<QLineEdit *>(QStringLiteral("filter"));
+        QTest::keyClicks(filter, QStringLiteral("allura"));
+        QCOMPARE(dialog.listedFamilies(), QStringList{QStringLiteral("Allura")});
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(dialog.choice());
+        QCOMPARE(dialog.choice()->family, QStringLiteral("Allura"));
+        QCOMPARE(QFileInfo(dialog.choice()->file).fileName(), QStringLiteral("Allura-Regular.ttf"));
+        QVERIFY(QFileInfo(dialog.choice()->file).isFile());
+    }
 };
 
 QTEST_MAIN(TestFontDialog)
