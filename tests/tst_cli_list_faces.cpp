@@ -82,6 +82,19 @@ private Q_SLOTS:
             QVERIFY2(isBundledLine(line), qPrintable(line.family + u'\t' + line.kind + u'\t' + line.file));
     }
 
+    // The installed program finds its fonts as "bin/../share/…": the list names each file by its clean path.
+    void shouldNameTheBundledFilesByTheirCleanPath()
+    {
+        const QString roundabout = QStringLiteral(SIGNATURE_FONTS_DIR "/../fonts");
+        const CliRun run = runCli({QStringLiteral("--list-faces")}, QDir::currentPath(), {},
+                                  {{QStringLiteral("SIGNATURE_FONTS_DIR"), roundabout}});
+        QCOMPARE(run.status, 0);
+        const QList<FaceLine> lines = faceLines(run.out);
+        QCOMPARE(lines.size(), qsizetype(catalogueFaces().size()));
+        for (const FaceLine &line : lines)
+            QVERIFY2(isBundledLine(line), qPrintable(line.file));
+    }
+
     // A character only one bundled face has: that face, then only installed families.
     void shouldListTheFacesThatDrawTheChineseName()
     {

@@ -3,6 +3,7 @@
 #include "fonts/face_catalogue.h"
 #include "fonts/font_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -65,7 +66,7 @@ QString bundledPath(const CatalogueFace &face, const QStringList &files)
     const QString name = QString::fromLatin1(face.file);
     for (const QString &file : files)
         if (QFileInfo(file).fileName() == name)
-            return file;
+            return QDir::cleanPath(file); // the installed folder is found as "bin/../share/…"
     return {};
 }
 
