@@ -18,7 +18,9 @@ program tens of milliseconds and megabytes at every start. Only the regular (400
 
 ZCOOL XiaoWei, Liu Jian Mao Cao, Zhi Mang Xing, Ma Shan Zheng, Great Vibes and Dancing Script came as
 whole TrueType files from their upstream projects and are kept as they are (the tiles' pixels depend
-on them); this script makes every other bundled file. Only this script needs the packages and
+on them); this script makes every other bundled file. Made from @fontsource/long-cang 5.3.0, Long
+Cang's file differs from the committed one only in the date in its head table and the byte layout of
+its name table (same strings): the committed file was joined by an earlier form of this script. Only this script needs the packages and
 fontTools; the build uses the committed files:
 
     apt-get install python3-fonttools python3-brotli
