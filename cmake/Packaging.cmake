@@ -57,9 +57,10 @@ whole lists of names.
 .
 The tiles ask for commercial faces: a seal script, a cursive, a running hand,
 an artistic signature and two English scripts. Where one is missing, a free
-face of a like style stands in; seven of them come with the program under the
-SIL Open Font License. No free seal-script face exists: without the commercial
-one, the first tile is drawn in an engraved face of antique strokes.")
+face of a like style stands in; seven of them come with the program, with
+seventeen more signature faces: twenty-four fonts under the SIL Open Font
+License. No free seal-script face exists: without the commercial one, the
+first tile is drawn in an engraved face of antique strokes.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

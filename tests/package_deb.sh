@@ -44,7 +44,9 @@ grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
 grep -q "<release version=\"${version%-*}\"" "$metainfo" || fail "metainfo has no release ${version%-*}"
 
 # The package's description and its copyright file count the font files that come with it.
-numbers=(no one two three four five six seven eight nine ten eleven twelve)
+numbers=(no one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen
+    seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four twenty-five twenty-six
+    twenty-seven twenty-eight twenty-nine thirty)
 font_count=$(find "$root/usr/share/signature-designer/fonts" -name '*.ttf' | wc -l)
 [ "$font_count" -gt 0 ] || fail "the package carries no font files"
 font_word=${numbers[$font_count]}

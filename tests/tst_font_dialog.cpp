@@ -1,11 +1,13 @@
 // The font dialog as the tile menu opens it: which row it opens on, what Enter there does, and the order
 // of its rows.
-#include "model/tile_catalogue.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/face_kinds.h"
+#include "model/tile_catalogue.h"
 #include "tile_fixture.h"
 #include "ui/font_dialog.h"
 #include "ui/settings.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 using namespace sig;
@@ -99,25 +101,76 @@ private Q_SLOTS:
         QCOMPARE(rasters(), before);
     }
 
-    // The faces the program brings lead the list, in the order of the tiles and marked as such: Ma Shan Zheng
-    // too, which no tile asks for and which would otherwise be one row among every installed family.
+    // The faces the program brings lead the list, in the catalogue's order and marked as such with their kind:
+    // every bundled face that draws the name (Ma Shan Zheng too, which no tile asks for), the Latin faces first
+    // for a romanised name; the installed families follow.
+    void shouldListTheBundledFacesFirstAndMarked_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("bundled");
+        QTest::newRow("a Chinese name") << 2 << QStringLiteral("王羲之")
+                                        << QStringList{
+                                               QStringLiteral("ZCOOL XiaoWei"), QStringLiteral("Liu Jian Mao Cao"),
+                                               QStringLiteral("Long Cang"),     QStringLiteral("Zhi Mang Xing"),
+                                               QStringLiteral("Ma Shan Zheng"), QStringLiteral("LXGW WenKai TC"),
+                                               QStringLiteral("ZCOOL KuaiLe")};
+        QStringList latin;
+        for (const CatalogueFace &face : catalogueFaces())
+            if (face.script == FaceScript::Latin)
+                latin.append(QString::fromLatin1(face.family));
+        QTest::newRow("a romanised name") << 5 << QStringLiteral("Kaʿba") << QStringList{QStringLiteral("Great Vibes")};
+        QTest::newRow("a romanised name in every Latin face")
+            << 5 << QStringLiteral("Wang Xizhi") << latin.mid(0, 5); // the first rows: the Latin faces
+    }
     void shouldListTheBundledFacesFirstAndMarked()
     {
-        const FontDialog dialog({nullptr, 2, QStringLiteral("王羲之"), QString::fromUtf16(DefaultTileFonts.at(1))},
+        QFETCH(int, tile);
+        QFETCH(QString, name);
+        QFETCH(QStringList, bundled);
+        const FontDialog dialog({nullptr, tile, name, QString::fromUtf16(DefaultTileFonts.at(tile - 1))},
                                 m_fixture.prompts);
-        const QStringList bundled = {QStringLiteral("ZCOOL XiaoWei"), QStringLiteral("Liu Jian Mao Cao"),
-                                     QStringLiteral("Long Cang"), QStringLiteral("Zhi Mang Xing"),
-                                     QStringLiteral("Ma Shan Zheng")}; // those of the seven that draw 王羲之
         const QStringList listed = dialog.listedFamilies();
         QCOMPARE(listed.mid(0, bundled.size()), bundled);
-        QCOMPARE(listed.count(QStringLiteral("Ma Shan Zheng")), 1);
+        QCOMPARE(listed.count(bundled.last()), 1);
         QVERIFY(listed.size() > bundled.size());
         const auto *list = dialog.findChild<QListWidget *>(QStringLiteral("faces"));
-        for (int row = 0; row < list->count(); ++row)
-            QVERIFY2(list->item(row)->text().contains(QStringLiteral("随程序附带")) == (row < bundled.size()),
-                     qPrintable(list->item(row)->text()));
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            const CatalogueFace *face = catalogueFace(list->item(row)->data(Qt::UserRole).toString());
+            QVERIFY2(text.contains(QStringLiteral("随程序附带")) == (face != nullptr), qPrintable(text));
+            if (face != nullptr)
+                QVERIFY2(text.contains(kindLabel(face->kind)), qPrintable(text));
+        }
+        // Every bundled face comes before every installed one.
+        int lastBundled = -1;
+        int firstInstalled = int(list->count());
+        for (int row = 0; row < list->count(); ++row) {
+            if (catalogueFace(list->item(row)->data(Qt::UserRole).toString()) != nullptr)
+                lastBundled = row;
+            else
+                firstInstalled = std::min(firstInstalled, row);
+        }
+        QVERIFY(lastBundled < firstInstalled);
     }
 
+    // A bundled face that no tile asks for is chosen with its file, which the next start registers, as it
+    // registers only the tiles' own faces.
+    void shouldChooseABundledFaceWithItsFile()
+    {
+        FontDialog dialog({nullptr, 5, QStringLiteral("Wang Xizhi"), QString::fromUtf16(DefaultTileFonts.at(4))},
+                          m_fixture.prompts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *filter = dialog.findChild<QLineEdit *>(QStringLiteral("filter"));
+        QTest::keyClicks(filter, QStringLiteral("allura"));
+        QCOMPARE(dialog.listedFamilies(), QStringList{QStringLiteral("Allura")});
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(dialog.choice());
+        QCOMPARE(dialog.choice()->family, QStringLiteral("Allura"));
+        QCOMPARE(QFileInfo(dialog.choice()->file).fileName(), QStringLiteral("Allura-Regular.ttf"));
+        QVERIFY(QFileInfo(dialog.choice()->file).isFile());
+    }
 };
 
 QTEST_MAIN(TestFontDialog)

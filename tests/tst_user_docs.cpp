@@ -8,6 +8,7 @@
 #include "export/export_options.h"
 #include "fake_prompts.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/face_kinds.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 #include "ui/tile_faces.h"
@@ -64,7 +65,7 @@ void readFacts(MainWindow &window, const QString &home, ProgramFacts &facts)
     facts.settingsFile = fromHome(programSettings()->fileName());
     facts.fontFolder = fromHome(fontDataFolder());
     facts.previewButton = window.previewButton()->text();
-    facts.bundledFonts = int(bundledFaces().size());
+    facts.bundledFonts = int(catalogueFaces().size()); // every bundled face, not only the tiles'
     const std::unique_ptr<QMenu> menu(tileMenu(1, window));
     for (const QAction *action : menu->actions())
         if (!action->isSeparator())

@@ -50,6 +50,18 @@ bool provideBundled(const QString &family, const QStringList &bundled, QStringLi
     return QFontDatabase::addApplicationFont(file) >= 0;
 }
 
+// A bundled face beyond the tiles' own, chosen by its family, is loaded again with the --face files
+// when the faces are reset to the window's (which loads only the tiles' own).
+void keepBundledChoice(const QStringList &loaded)
+{
+    QStringList tileFiles;
+    for (const BundledFace &face : bundledFaces())
+        tileFiles.append(QString::fromLatin1(face.file));
+    for (const QString &file : loaded)
+        if (!tileFiles.contains(QFileInfo(file).fileName()) && !userFontFiles().contains(file))
+            userFontFiles().append(file);
+}
+
 // A tile read out of range is a fault of this program, never of its input.
 class InternalFault final : public FatalReport
 {
@@ -139,6 +151,7 @@ TileFaces chooseTileFaces(const QList<FaceOption> &choices)
                 result.error = QStringLiteral("no font family \u201c%1\u201d is installed").arg(value);
                 return result;
             }
+            keepBundledChoice(loaded);
             tiles.chooseFace(choice.tile, {value, {}});
             result.check.add(choice.tile, value, {});
             continue;

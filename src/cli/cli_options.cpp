@@ -57,6 +57,9 @@ void addOptions(QCommandLineParser &parser)
         option({name("overwrite")}, "Replace files that already exist (otherwise they are skipped)."),
         option({name("jobs")}, "Draw N rows at once (default: the number of processor cores).", "N"),
         option({name("shard")}, "Take only the rows whose number, counted from 0, is K modulo N.", "K/N"),
+        option({name("list-faces")},
+               "List the faces that draw every character of --chinese, then those for --english, one a line: "
+               "family, kind, file and licence, separated by tabs. Without a name, every bundled face."),
     });
 }
 
@@ -183,6 +186,18 @@ bool readOutputFormat(Checker &check, CliOptions &options)
     return true;
 }
 
+// --list-faces draws nothing: it takes the names and no other option.
+bool readFaceList(Checker &check, CliOptions &options)
+{
+    const QStringList allowed = {name("list-faces"), name("chinese"), name("english")};
+    const QStringList given = check.parser.optionNames();
+    for (const QString &option : given)
+        if (!allowed.contains(option))
+            return check.fail(QStringLiteral("--list-faces goes only with --chinese and --english"));
+    options.listFaces = true;
+    return readNames(check, options);
+}
+
 } // namespace
 
 CliParse parseCliArguments(const QStringList &arguments)
@@ -205,6 +220,11 @@ CliParse parseCliArguments(const QStringList &arguments)
     }
     Checker check{parser, result};
     CliOptions &options = result.options;
+    if (parser.isSet(name("list-faces"))) {
+        if (readFaceList(check, options))
+            result.action = CliAction::ListFaces;
+        return result;
+    }
     if (readDestination(check, options) && readNames(check, options) && readDrawing(check, options) &&
         readFaces(check, options) && readOutputFormat(check, options))
         result.action = CliAction::Run;
@@ -215,6 +235,7 @@ QString cliUsageText()
 {
     return QStringLiteral("Usage: signature-designer --chinese NAME --english NAME -o FILE|- [options]\n"
                           "       signature-designer --batch NAMES.csv --output-dir DIR [options]\n"
+                          "       signature-designer --list-faces [--chinese NAME] [--english NAME]\n"
                           "Run signature-designer --help for every option.\n");
 }
 

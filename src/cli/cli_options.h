@@ -44,9 +44,10 @@ struct CliOptions
     bool allowMissing = false;
     int jobs = 1;
     Shard shard;
+    bool listFaces = false; // --list-faces: print the faces that draw the names instead of drawing
 };
 
-enum class CliAction { Run, Help, Version, UsageError };
+enum class CliAction { Run, ListFaces, Help, Version, UsageError };
 
 struct CliParse
 {

@@ -3,6 +3,7 @@
 #include "cli/batch_run.h"
 #include "cli/cli_faces.h"
 #include "cli/cli_options.h"
+#include "cli/list_faces.h"
 #include "cli/messages.h"
 #include "cli/single_output.h"
 #include "model/tile_set.h"
@@ -116,6 +117,10 @@ int run(const CliOptions &options, ClosedStreams closed)
     }
     if (!options.batch.isEmpty())
         return runBatchOf(options);
+    if (options.listFaces) {
+        print(stdout, faceListText(options));
+        return 0;
+    }
     const TileFaces faces = chooseTileFaces(options.faces);
     return faces.error.isEmpty() ? runSingleOutput(options, faces) : usageError(faces.error);
 }
@@ -131,7 +136,7 @@ int runCommandLine(int argc, char **argv)
     const CliParse parsed = parseCliArguments(arguments);
     if (parsed.action == CliAction::UsageError)
         return usageError(parsed.error);
-    if (parsed.action != CliAction::Run)
+    if (parsed.action != CliAction::Run && parsed.action != CliAction::ListFaces)
         return showHelpOrVersion(parsed.action, argc, argv);
     qInstallMessageHandler(&quietMessages);
     // Set before the application object exists: no display is needed, whatever the environment says.

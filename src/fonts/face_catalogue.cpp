@@ -1,5 +1,6 @@
 #include "fonts/face_catalogue.h"
 
+#include "fonts/face_kinds.h"
 #include "fonts/font_record.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ QDir bundledFolder(const QStringList &folders)
 {
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        for (const BundledFace &bundled : bundledFaces())
+        for (const CatalogueFace &bundled : catalogueFaces())
             if (dir.exists(face(bundled.file)))
                 return dir;
     }
@@ -117,7 +118,7 @@ QStringList bundledFontFiles()
 {
     const QDir dir = bundledFolder(fontFolders());
     QStringList files;
-    for (const BundledFace &bundled : bundledFaces())
+    for (const CatalogueFace &bundled : catalogueFaces())
         if (dir.exists(face(bundled.file)))
             files.append(dir.filePath(face(bundled.file)));
     return files;

@@ -20,7 +20,8 @@ struct FaceSubstitution
 };
 std::span<const FaceSubstitution> faceSubstitutions();
 
-// The font files that come with the program, and the family each holds.
+// The font files the tiles draw in (the stand-ins of their faces), and the family each holds: the ones
+// start-up registers. The catalogue of every bundled face is in face_kinds.h.
 struct BundledFace
 {
     const char *family;
@@ -28,12 +29,13 @@ struct BundledFace
 };
 std::span<const BundledFace> bundledFaces();
 
-// The bundled font files present in the first folder that holds any, installed copy first.
+// The files of the catalogue's bundled faces (face_kinds.h) present in the first folder that holds
+// any, installed copy first.
 QStringList bundledFontFiles();
 // Registers the substitution table alone; a caller that loads fewer faces uses it with its own choice.
 void installFaceSubstitutions();
 
-// Registers the bundled font files (found beside the installed program or in the source tree; the
+// Registers the tiles' bundled font files (found beside the installed program or in the source tree; the
 // environment variable SIGNATURE_FONTS_DIR names another folder, for tests of a broken install) and
 // the substitution table. Files that are missing are named once on standard error. Returns how many
 // font files were loaded.

@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -131,23 +129,6 @@ bool coversText(const QRawFont &font, const QString &text)
     return font.isValid() && missingCharacters(font, text).isEmpty();
 }
 
-QStringList familiesCovering(const QString &text)
-{
-    QStringList covering;
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (QFontDatabase::isPrivateFamily(family))
-            continue;
-        QFont font(family);
-        font.setStyleStrategy(QFont::NoFontMerging); // its own glyphs, not those of a fallback
-        if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
-            continue;
-        if (coversText(QRawFont::fromFont(font), text))
-            covering.append(family);
-    }
-    return covering;
-}
-
 QStringList loadFontFile(const QString &path, QString *refusal)
 {
     QHash<QString, LoadedFile> &loaded = loadedFiles();
@@ -167,6 +148,11 @@ QString fontFileHolding(const QString &family)
         if (it.value().families.contains(family, Qt::CaseInsensitive))
             return it.key();
     return {};
+}
+
+void rememberFontFile(const QString &path, const QStringList &families)
+{
+    loadedFiles().insert(QFileInfo(path).absoluteFilePath(), {families, {}});
 }
 
 AddedFont addFontFile(const QString &source, const QString &text, const QString &folder)

@@ -10,9 +10,7 @@ namespace sig {
 
 // Whether `font` has a glyph of its own for every character of `text` (white space aside).
 bool coversText(const QRawFont &font, const QString &text);
-// The installed families whose own glyphs draw every character of `text`, in the font system's order.
-// Opens every installed family: call it when the list is wanted, never at start-up.
-QStringList familiesCovering(const QString &text);
+// The faces that draw a whole name, bundled and installed, are listed by galleryFaces (gallery.h).
 
 // Registers a font file with the font system once per run; the families it holds. Empty, with nothing
 // registered, when it is not a font the font system can load, and, with `refusal` (Chinese) saying why,
@@ -20,8 +18,11 @@ QStringList familiesCovering(const QString &text);
 // already: two fonts of one family cannot be told apart, and the file would then draw every tile and
 // caption that asks for that family, a bundled face's tiles included.
 QStringList loadFontFile(const QString &path, QString *refusal = nullptr);
-// The file loadFontFile registered `family` from, or empty.
+// The file loadFontFile (or rememberFontFile) registered `family` from, or empty.
 QString fontFileHolding(const QString &family);
+// Records a file that a caller registered itself (a bundled face of the catalogue) with its families,
+// so that fontFileHolding names it and loadFontFile does not register it again.
+void rememberFontFile(const QString &path, const QStringList &families);
 
 // Larger font files are refused before they are read: a font for a handful of names is far smaller.
 inline constexpr qint64 kMaxFontFileBytes = 64LL * 1024 * 1024;

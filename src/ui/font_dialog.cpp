@@ -3,6 +3,7 @@
 #include "fonts/face_catalogue.h"
 #include "fonts/font_file.h"
 #include "fonts/font_record.h"
+#include "fonts/gallery.h"
 #include "ui/prompts.h"
 #include "ui/tile_faces.h"
 
@@ -58,15 +59,12 @@ QString drawnFamily(const QString &face, const QStringList &listed)
     return standIn ? listedAs(listed, *standIn) : QString();
 }
 
-// The faces the program brings, in the order of the tiles, as the list spells them.
-QStringList bundledFamilies(const QStringList &listed)
+QStringList familiesOf(const QList<GalleryFace> &faces)
 {
-    QStringList bundled;
-    for (const BundledFace &face : bundledFaces())
-        if (const QString family = listedAs(listed, QString::fromLatin1(face.family)); !family.isEmpty())
-            bundled.append(family);
-    bundled.removeDuplicates();
-    return bundled;
+    QStringList families;
+    for (const GalleryFace &face : faces)
+        families.append(face.family);
+    return families;
 }
 
 } // namespace
@@ -117,14 +115,12 @@ FontDialog::FontDialog(const FaceRequest &request, Prompts &prompts, QWidget *pa
 
 void FontDialog::fillList()
 {
-    const QStringList families = familiesCovering(m_request.name);
-    m_currentFamily = drawnFamily(m_request.currentFace, families);
-    const QStringList bundled = bundledFamilies(families);
-    for (const QString &family : bundled)
-        addRow(family, {QStringLiteral("随程序附带")});
-    for (const QString &family : families)
-        if (!bundled.contains(family))
-            addRow(family, {});
+    // The catalogue's faces first, each with its kind, then the installed families.
+    const QList<GalleryFace> faces = galleryFaces(m_request.name);
+    m_currentFamily = drawnFamily(m_request.currentFace, familiesOf(faces));
+    for (const GalleryFace &face : faces)
+        addRow(face.family,
+               face.bundled ? QStringList{QStringLiteral("随程序附带"), kindLabel(face.kind)} : QStringList());
     if (QListWidgetItem *current = rowOf(m_currentFamily)) {
         m_list->setCurrentItem(current);
         m_list->scrollToItem(current);

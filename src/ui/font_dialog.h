@@ -35,10 +35,11 @@ struct FaceChoice
 
 // Lists the installed families that draw every character of the name, each row showing the name in
 // that face, with a filter box; Up and Down move through the list from the filter box, Enter
-// chooses. The faces that come with the program lead the list, marked as such; the others follow in the
-// font system's order. The dialog opens on the family the tile is drawn in (its chosen face, or the
-// stand-in of its requested one), marked as the current one, and choosing that row changes nothing,
-// so that Enter alone never changes the tile; when that family is not listed, no row is selected.
+// chooses. The faces that come with the program lead the list in the catalogue's order (galleryFaces),
+// marked as such with their kind; the others follow in the font system's order. The dialog opens on
+// the family the tile is drawn in (its chosen face, or the stand-in of its requested one), marked as
+// the current one, and choosing that row changes nothing, so that Enter alone never changes the tile;
+// when that family is not listed, no row is selected.
 // "从文件添加…" takes a font file into the program's font folder and chooses it; "恢复默认" gives the
 // tile its requested face back. The list is built when the dialog is made.
 class FontDialog : public QDialog
