@@ -1,42 +1,20 @@
 #include "byte_compare.h"
-#include "export/design_export.h"
+#include "design_fixture.h"
 #include "export_fixture.h"
 #include "fonts/face_catalogue.h"
 #include "tile_fixture.h"
 #include "ui/design_actions.h"
-#include "ui/export_dialog.h"
 #include "ui/settings.h"
 #include "ui/tile_designs.h"
 
-#include <QCheckBox>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLabel>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 using namespace sig;
 
 Q_DECLARE_METATYPE(Design)
 Q_DECLARE_METATYPE(std::optional<Design>)
-Q_DECLARE_METATYPE(ExportOptions)
 
 namespace {
-
-const QString kChinese = QStringLiteral("王羲之");
-
-// A design unlike tile 2's own drawing in every way: another face, a slant, a weight and spacing.
-Design leaningDesign()
-{
-    Design design;
-    design.face = QStringLiteral("Long Cang");
-    design.spacing = 2.0;
-    design.slant = 12.0;
-    design.weight = 0.5;
-    design.ink = 0xFF1F3A93u;
-    return design;
-}
 
 std::array<QImage, 6> rastersOf(const TileWindowFixture &fixture)
 {
@@ -49,27 +27,6 @@ std::array<QImage, 6> rastersOf(const TileWindowFixture &fixture)
 QImage sheetTile(const QImage &sheet, int k)
 {
     return sheet.copy(QRect(QPoint((k - 1) % 2 * 180, (k - 1) / 2 * 100), kTileSize));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QList<ExportFormat> offeredFormats(const ExportDialog &dialog)
-{
-    QList<ExportFormat> formats;
-    const auto *box = dialog.findChild<QComboBox *>(QStringLiteral("format"));
-    for (int row = 0; box != nullptr && row < box->count(); ++row)
-        formats.append(ExportFormat(box->itemData(row).toInt()));
-    return formats;
-}
-
-QString announcement(const ExportDialog &dialog)
-{
-    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("size"));
-    return label != nullptr ? label->text() : QString();
 }
 
 // The keys of a design as a hand-edited settings file might hold them: "member=value".
@@ -142,7 +99,6 @@ private Q_SLOTS:
     {
         const std::unique_ptr<QSettings> settings = programSettings();
         settings->remove(QStringLiteral("tiles"));
-        settings->remove(QStringLiteral("designExport"));
         m_fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window.get()));
         previewNames();
@@ -150,7 +106,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_fixture.close();
-        m_fixture.prompts.exportChoices = {};
         m_fixture.prompts.tileFace = {};
         m_fixture.prompts.savePath = [this](const SaveDialogRequest &) { return std::optional<QString>(m_sheetPath); };
     }
@@ -259,148 +214,6 @@ private Q_SLOTS:
         for (int k = 1; k <= 6; ++k)
             QCOMPARE(after[std::size_t(k - 1)] == before[std::size_t(k - 1)], k != 2 || !expected);
         QCOMPARE(after[1], renderTileRaster(m_fixture.tiles->previewJob(2), true, 1.0));
-    }
-
-    void shouldOfferADesignsChoicesInTheExportDialog()
-    {
-        const Design design = leaningDesign();
-        const ExportOptions initial = loadExportOptions(*programSettings(), ExportTarget::Design);
-        QCOMPARE(initial, designExportDefaults());
-        QCOMPARE(initial.format, ExportFormat::Png);
-        QCOMPARE(initial.scale, 4);
-        QCOMPARE(initial.background, ExportBackground::Transparent);
-        QCOMPARE(initial.ink, std::nullopt); // the design's own
-        QVERIFY(initial.trim);
-        QVERIFY(!initial.withCaption);
-        QCOMPARE(initial.print, std::nullopt);
-
-        ExportRequest request{nullptr, {}, true, false, initial, DesignSubject{kChinese, design}};
-        ExportDialog dialog(request, m_fixture.prompts);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("导出设计"));
-        QCOMPARE(offeredFormats(dialog), (QList<ExportFormat>{ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf}));
-        QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("noCaption"))->isVisibleTo(&dialog));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("ink"))->currentText(), QStringLiteral("同设计"));
-        QCOMPARE(dialog.options(), initial);
-        ExportOptions shown = initial;
-        shown.scale = 2;
-        QCOMPARE(dialog.previewImage(), designImage(kChinese, design, shown));
-        const QSize pixels = designImage(kChinese, design, initial).size();
-        QCOMPARE(announcement(dialog), QStringLiteral("%1 × %2 像素，384 dpi").arg(pixels.width()).arg(pixels.height()));
-
-        auto *mode = dialog.findChild<QComboBox *>(QStringLiteral("sizeMode"));
-        auto *preset = dialog.findChild<QComboBox *>(QStringLiteral("printPreset"));
-        auto *width = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("printWidth"));
-        auto *dpi = dialog.findChild<QComboBox *>(QStringLiteral("printDpi"));
-        QVERIFY(mode != nullptr && preset != nullptr && width != nullptr && dpi != nullptr);
-        QVERIFY(!width->isEnabled());
-        mode->setCurrentIndex(mode->findText(QStringLiteral("按打印尺寸")));
-        QVERIFY(width->isEnabled());
-        QVERIFY(!dialog.findChild<QComboBox *>(QStringLiteral("scale"))->isEnabled());
-        QCOMPARE(dialog.options().print, (std::optional<PrintSize>(PrintSize{50.0, 300.0})));
-        const int eighty = preset->findText(QStringLiteral("80 毫米"));
-        QVERIFY(eighty >= 0);
-        preset->setCurrentIndex(eighty);
-        Q_EMIT preset->activated(eighty);
-        dpi->setCurrentIndex(dpi->findText(QStringLiteral("600 dpi")));
-        QCOMPARE(dialog.options().print, (std::optional<PrintSize>(PrintSize{80.0, 600.0})));
-        width->setValue(42.5);
-        QCOMPARE(preset->currentIndex(), -1); // no preset is 42.5 mm
-        const ExportOptions print = dialog.options();
-        QCOMPARE(print.print, (std::optional<PrintSize>(PrintSize{42.5, 600.0})));
-        const QSize printed = designImage(kChinese, design, print).size();
-        QCOMPARE(printed.width(), qRound(42.5 / 25.4 * 600.0));
-        QCOMPARE(announcement(dialog),
-                 QStringLiteral("%1 × %2 像素，宽 42.5 毫米，600 dpi").arg(printed.width()).arg(printed.height()));
-        mode->setCurrentIndex(mode->findText(QStringLiteral("按比例")));
-        QCOMPARE(dialog.options().print, std::nullopt);
-
-        // A remembered print size opens the dialog on it.
-        saveExportOptions(*programSettings(), ExportTarget::Design, print);
-        QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Design), print);
-        request.initial = print;
-        const ExportDialog reopened(request, m_fixture.prompts);
-        QCOMPARE(reopened.options(), print);
-    }
-
-    void shouldWriteExactlyTheDesignsBytes_data()
-    {
-        QTest::addColumn<ExportOptions>("chosen");
-        QTest::addColumn<QString>("suffix");
-        ExportOptions png = designExportDefaults();
-        QTest::newRow("PNG at x4, trimmed, the design's ink") << png << QStringLiteral("png");
-        ExportOptions svg = designExportDefaults();
-        svg.format = ExportFormat::Svg;
-        svg.background = ExportBackground::White;
-        svg.ink = kRedInk;
-        QTest::newRow("SVG on white in red") << svg << QStringLiteral("svg");
-        ExportOptions pdf = designExportDefaults();
-        pdf.format = ExportFormat::Pdf;
-        pdf.trim = false;
-        pdf.print = PrintSize{30.0, 600.0};
-        QTest::newRow("PDF 30 mm wide at 600 dpi") << pdf << QStringLiteral("pdf");
-    }
-    void shouldWriteExactlyTheDesignsBytes()
-    {
-        QFETCH(ExportOptions, chosen);
-        QFETCH(QString, suffix);
-        const Design design = leaningDesign();
-        setLastExportFolder(*programSettings(), m_folder.path());
-        std::optional<ExportRequest> asked;
-        m_fixture.prompts.exportChoices = [&](const ExportRequest &request) {
-            asked = request;
-            return std::optional<ExportOptions>(chosen);
-        };
-        QString proposed;
-        const QString path = m_folder.filePath(QStringLiteral("design.") + suffix);
-        QFile::remove(path);
-        m_fixture.prompts.savePath = [&](const SaveDialogRequest &request) {
-            proposed = request.initialPath;
-            return std::optional<QString>(path);
-        };
-
-        exportDesign(m_fixture.window.get(), m_fixture.prompts, kChinese, design, QStringLiteral("行书"));
-
-        QVERIFY(asked.has_value());
-        QCOMPARE(asked->design, (std::optional<DesignSubject>(DesignSubject{kChinese, design})));
-        QCOMPARE(asked->initial, designExportDefaults());
-        QCOMPARE(proposed, QDir(m_folder.path()).filePath(QStringLiteral("王羲之-行书.") + suffix));
-        COMPARE_BYTES(readBytes(path), designBytes(kChinese, design, chosen), QStringLiteral("design export"));
-        QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Design), chosen);
-        // The tiles' own export keeps its own choices.
-        QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Tile).withCaption, true);
-    }
-
-    void shouldRememberNothingWhenTheSaveDialogIsCancelled()
-    {
-        ExportOptions chosen = designExportDefaults();
-        chosen.format = ExportFormat::Svg;
-        m_fixture.prompts.exportChoices = [&](const ExportRequest &) { return std::optional<ExportOptions>(chosen); };
-        m_fixture.prompts.savePath = [](const SaveDialogRequest &) { return std::optional<QString>(); };
-        exportDesign(nullptr, m_fixture.prompts, kChinese, leaningDesign(), QStringLiteral("行书"));
-        QCOMPARE(loadExportOptions(*programSettings(), ExportTarget::Design), designExportDefaults());
-    }
-
-    void shouldCopyTheDesignAtTheDesignExportsChoices()
-    {
-        ExportOptions remembered = designExportDefaults();
-        remembered.scale = 2;
-        remembered.ink = kBlueInk;
-        saveExportOptions(*programSettings(), ExportTarget::Design, remembered);
-        QApplication::clipboard()->clear();
-
-        copyDesign(m_fixture.prompts, kChinese, leaningDesign());
-
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        QVERIFY(data != nullptr);
-        const QImage expected = designImage(kChinese, leaningDesign(), remembered);
-        const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
-        QVERIFY(png.hasAlphaChannel());
-        QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
-        const QImage bmp = QImage::fromData(data->data(QStringLiteral("image/bmp")), "BMP");
-        QCOMPARE(bmp.convertToFormat(QImage::Format_RGB32),
-                 designImage(kChinese, leaningDesign(), opaqueOptions(remembered)).convertToFormat(QImage::Format_RGB32));
-        for (const char *type : {"image/jpeg", "image/ppm"})
-            QVERIFY2(!data->data(QLatin1String(type)).isEmpty(), type);
     }
 
     void shouldDescribeTheDesignInTheTilesTooltip_data()
