@@ -192,6 +192,14 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("face=Signature Test Face"),
                            QStringLiteral("faceFile=/nonexistent/SignatureTestFace.ttf")}
             << std::optional<Design>();
+        QTest::newRow("a face from a font file that is still there")
+            << QStringList{QStringLiteral("face=Signature Test Face"), QStringLiteral("faceFile=") + QStringLiteral(TEST_FONT)}
+            << std::optional<Design>([] {
+                   Design kept;
+                   kept.face = QStringLiteral("Signature Test Face");
+                   kept.faceFile = QStringLiteral(TEST_FONT);
+                   return kept;
+               }());
         QTest::newRow("the tile's own face (empty)") << QStringList{QStringLiteral("face=")}
                                                       << std::optional<Design>(Design{});
         QTest::newRow("a face the tiles ask for, drawn by its stand-in")
