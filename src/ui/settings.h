@@ -41,9 +41,11 @@ struct RememberedTileFace
 RememberedTileFace loadTileFace(QSettings &settings, int tile);
 void saveTileFace(QSettings &settings, int tile, const RememberedTileFace &face);
 
-// A tile's design, as saved: every number brought into its range (clampedDesign), a colour that is no
-// colour read as the default. None when the tile has none, or the entry is no design at all (no face
-// key). Whether its face can still be drawn is the caller's question (see tile_designs.h).
+// A tile's design, as saved, read so that a settings file edited by hand cannot draw nonsense: every
+// number brought into its range (clampedDesign), a size that is no finite number read as 适合宽度,
+// other numbers that are none read as 0, a colour that is no colour as the default. None when the
+// tile's design group holds no key. Whether its face can still be drawn is the caller's question
+// (see tile_designs.h).
 std::optional<Design> loadTileDesign(QSettings &settings, int tile);
 // Saves the design, or forgets the tile's design when given none.
 void saveTileDesign(QSettings &settings, int tile, const std::optional<Design> &design);
