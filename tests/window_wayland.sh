@@ -154,7 +154,10 @@ grep -qx 'image/png' <<<"$types" || fail "no PNG on the Wayland clipboard"
 timeout 5 wl-paste --type image/png >"$scratch/copied.png"
 seen=$(identify -format '%m %w %h %[channels]' "$scratch/copied.png")
 echo "copied: $seen"
-[[ "$seen" == "PNG 720 400 srgba"* ]] || fail "expected a 720 x 400 PNG with alpha"
+# The tile at x4 (720 x 400), widened where the name reaches beyond the tile (as in menu_xvfb.sh).
+read -r format width height channels <<<"$seen"
+[[ "$format" == PNG && "$height" == 400 && "$width" -ge 720 && "$channels" == srgba* ]] ||
+    fail "expected a PNG with alpha, 400 high and at least 720 wide"
 # The same pixels as the first tile that the command line draws at the same choices. (Not the same
 # bytes: Qt's Wayland clipboard encodes the image again rather than pass on the program's PNG.)
 "$program" --chinese 砚溪岚舍 --english morilane --tile 1 --scale 4 --background transparent --ink black \

@@ -3,6 +3,7 @@
 #include "ui/control_table.h"
 #include "ui/main_window.h"
 #include "ui/preview.h"
+#include "ui/tile_designs.h"
 #include "ui/tile_faces.h"
 
 namespace sig {
@@ -28,6 +29,7 @@ void OnMainWindowCreated(MainWindow &window)
         tiles.TilePanels().append(mainWindowControl(name));
     tiles.copyDefaultLists();
     applyRememberedTileFaces(tiles); // the user's own faces, before anything is drawn
+    applyRememberedTileDesigns(tiles);
     RenderPreview(window);
 }
 

@@ -1,12 +1,16 @@
 #include "ui/export_dialog.h"
 
+#include "export/design_export.h"
 #include "export/image_export.h"
 #include "ui/prompts.h"
+#include "ui/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -57,6 +61,21 @@ bool hasAlpha(ExportFormat format)
     return format != ExportFormat::Bmp;
 }
 
+enum SizeModeRow { SizeByScale, SizeForPrint };
+
+// A number of millimetres or dots per inch as the dialog shows it: no decimals where there are none.
+QString shownNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString dialogTitle(const ExportRequest &request)
+{
+    if (request.design)
+        return QStringLiteral("导出设计");
+    return request.wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片");
+}
+
 } // namespace
 
 ExportDialog::ExportDialog(const ExportRequest &request, Prompts &prompts, QWidget *parent)
@@ -64,7 +83,7 @@ ExportDialog::ExportDialog(const ExportRequest &request, Prompts &prompts, QWidg
     , m_request(request)
     , m_prompts(prompts)
 {
-    setWindowTitle(request.wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片"));
+    setWindowTitle(dialogTitle(request));
     buildControls();
     showOptions(request.initial);
     refreshPreview();
@@ -85,9 +104,11 @@ void ExportDialog::buildControls()
     m_background->addItem(QStringLiteral("透明"), int(ExportBackground::Transparent));
     m_background->addItem(QStringLiteral("白"), int(ExportBackground::White));
     m_background->addItem(QStringLiteral("黑"), int(ExportBackground::Black));
-    m_background->addItem(QStringLiteral("同预览"), int(ExportBackground::AsPreview));
+    // A design has no preview colours: its own background and ink take that row.
+    const QString asShown = m_request.design ? QStringLiteral("同设计") : QStringLiteral("同预览");
+    m_background->addItem(asShown, int(ExportBackground::AsPreview));
     m_ink = new QComboBox(this);
-    m_ink->addItem(QStringLiteral("同预览"));
+    m_ink->addItem(asShown);
     m_ink->addItem(swatch(Qt::black), QStringLiteral("黑"), QColor(Qt::black));
     m_ink->addItem(swatch(kBlueInk), QStringLiteral("蓝墨水"), kBlueInk);
     m_ink->addItem(swatch(kRedInk), QStringLiteral("红"), kRedInk);
@@ -110,6 +131,8 @@ void ExportDialog::buildControls()
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("格式"), m_format);
+    if (m_request.design)
+        buildPrintControls(*form);
     form->addRow(QStringLiteral("倍数"), m_scale);
     form->addRow(QStringLiteral("背景"), m_background);
     form->addRow(QStringLiteral("墨色"), m_ink);
@@ -135,6 +158,69 @@ void ExportDialog::buildControls()
     connect(m_ink, &QComboBox::activated, this, &ExportDialog::inkActivated);
     for (QCheckBox *box : {m_trim, m_noCaption})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::refreshPreview);
+    m_noCaption->setVisible(!m_request.design); // a design has no caption
+}
+
+void ExportDialog::buildPrintControls(QFormLayout &form)
+{
+    m_sizeMode = new QComboBox(this);
+    m_sizeMode->insertItem(SizeByScale, QStringLiteral("按比例"));
+    m_sizeMode->insertItem(SizeForPrint, QStringLiteral("按打印尺寸"));
+    m_printPreset = new QComboBox(this);
+    for (const double width : kPrintWidthPresetsMm)
+        m_printPreset->addItem(QStringLiteral("%1 毫米").arg(shownNumber(width)), width);
+    m_printWidth = new QDoubleSpinBox(this);
+    m_printWidth->setRange(kMinPrintMm, kMaxPrintMm);
+    m_printWidth->setDecimals(1);
+    m_printWidth->setSuffix(QStringLiteral(" 毫米"));
+    m_printDpi = new QComboBox(this);
+    for (const double dpi : kPrintDpis)
+        m_printDpi->addItem(QStringLiteral("%1 dpi").arg(shownNumber(dpi)), dpi);
+    m_sizeMode->setObjectName(QStringLiteral("sizeMode"));
+    m_printPreset->setObjectName(QStringLiteral("printPreset"));
+    m_printWidth->setObjectName(QStringLiteral("printWidth"));
+    m_printDpi->setObjectName(QStringLiteral("printDpi"));
+
+    auto *width = new QHBoxLayout;
+    width->addWidget(m_printPreset);
+    width->addWidget(m_printWidth, 1);
+    form.addRow(QStringLiteral("尺寸"), m_sizeMode);
+    form.addRow(QStringLiteral("宽度"), width);
+    form.addRow(QStringLiteral("分辨率"), m_printDpi);
+
+    connect(m_sizeMode, &QComboBox::currentIndexChanged, this, &ExportDialog::enableSizeRows);
+    connect(m_printPreset, &QComboBox::activated, this,
+            [this](int row) { m_printWidth->setValue(m_printPreset->itemData(row).toDouble()); });
+    // The preset shown is the width typed, when it is one of them; else none.
+    connect(m_printWidth, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        const QSignalBlocker quiet(m_printPreset);
+        m_printPreset->setCurrentIndex(m_printPreset->findData(mm));
+    });
+    for (QComboBox *box : {m_sizeMode, m_printDpi})
+        connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::refreshPreview);
+    connect(m_printWidth, &QDoubleSpinBox::valueChanged, this, &ExportDialog::refreshPreview);
+}
+
+void ExportDialog::showPrintSize(const std::optional<PrintSize> &print)
+{
+    if (m_sizeMode == nullptr)
+        return;
+    const PrintSize shown = print.value_or(PrintSize{});
+    m_printWidth->setValue(shown.widthMm);
+    m_printDpi->setCurrentIndex(std::max(0, m_printDpi->findData(shown.dpi)));
+    m_sizeMode->setCurrentIndex(print ? SizeForPrint : SizeByScale);
+    enableSizeRows();
+}
+
+// The scale, or the print size: only the rows of the one in use can be changed.
+void ExportDialog::enableSizeRows()
+{
+    const bool forPrint = m_sizeMode != nullptr && m_sizeMode->currentIndex() == SizeForPrint;
+    m_scale->setEnabled(!forPrint);
+    if (m_sizeMode != nullptr) {
+        for (QWidget *row : std::initializer_list<QWidget *>{m_printPreset, m_printWidth, m_printDpi})
+            row->setEnabled(forPrint);
+    }
 }
 
 void ExportDialog::showOptions(const ExportOptions &options)
@@ -154,6 +240,7 @@ void ExportDialog::showOptions(const ExportOptions &options)
     m_inkRow = m_ink->currentIndex();
     m_trim->setChecked(options.trim);
     m_noCaption->setChecked(!options.withCaption);
+    showPrintSize(options.print);
 }
 
 void ExportDialog::offerBackgrounds()
@@ -209,12 +296,21 @@ ExportOptions ExportDialog::options() const
         options.ink = ink.value<QColor>();
     options.trim = m_trim->isChecked();
     options.withCaption = !m_noCaption->isChecked();
+    if (m_request.design) {
+        options.withCaption = false;
+        if (m_sizeMode->currentIndex() == SizeForPrint)
+            options.print = PrintSize{m_printWidth->value(), m_printDpi->currentData().toDouble()};
+    }
     return options;
 }
 
 void ExportDialog::refreshPreview()
 {
     const ExportOptions chosen = options();
+    if (m_request.design) {
+        refreshDesignPreview(chosen);
+        return;
+    }
     ExportOptions shown = chosen;
     shown.scale = std::min(chosen.scale, 2); // the preview area is smaller than twice the tile
     m_previewImage = exportImage(m_request.jobs, m_request.inverted, shown);
@@ -223,6 +319,24 @@ void ExportDialog::refreshPreview()
     const QSize pixels = shown.scale == chosen.scale ? m_previewImage.size() : pictureSize(chosen);
     QString text = QStringLiteral("%1 × %2 像素").arg(pixels.width()).arg(pixels.height());
     if (chosen.format != ExportFormat::Bmp) // the bitmap records no resolution
+        text += QStringLiteral("，%1 dpi").arg(96 * chosen.scale);
+    m_size->setText(text);
+}
+
+void ExportDialog::refreshDesignPreview(const ExportOptions &chosen)
+{
+    // Drawn at no more than twice the design's box, whatever the file's size.
+    ExportOptions shown = chosen;
+    shown.print.reset();
+    shown.scale = chosen.print ? 2 : std::min(chosen.scale, 2);
+    m_previewImage = designImage(m_request.design->name, m_request.design->design, shown);
+    m_preview->setPixmap(onChequerboard(m_previewImage, kPreviewArea));
+    // The file's own size: the shape alone, without drawing its pixels.
+    const QSize pixels = designExportPicture(m_request.design->name, m_request.design->design, chosen).size;
+    QString text = QStringLiteral("%1 × %2 像素").arg(pixels.width()).arg(pixels.height());
+    if (chosen.print)
+        text += QStringLiteral("，宽 %1 毫米，%2 dpi").arg(shownNumber(chosen.print->widthMm), shownNumber(chosen.print->dpi));
+    else
         text += QStringLiteral("，%1 dpi").arg(96 * chosen.scale);
     m_size->setText(text);
 }

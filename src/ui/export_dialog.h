@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_options.h"
+#include "model/design.h"
 #include "render/tile_renderer.h"
 
 #include <QDialog>
@@ -11,13 +12,24 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
 
 namespace sig {
 
 class Prompts;
 
-// What is to be exported: one tile or the six as a sheet, as the last preview drew them.
+// A design taken out of the program: the name, and how it is shaped.
+struct DesignSubject
+{
+    QString name;
+    Design design;
+    friend bool operator==(const DesignSubject &, const DesignSubject &) = default;
+};
+
+// What is to be exported: one tile or the six as a sheet, as the last preview drew them; or, when
+// `design` is set, that design alone (the jobs are then unused).
 struct ExportRequest
 {
     QWidget *owner = nullptr;
@@ -25,9 +37,12 @@ struct ExportRequest
     bool inverted = true;
     bool wholeSheet = false;
     ExportOptions initial;
+    std::optional<DesignSubject> design = std::nullopt;
 };
 
-// The small dialog that chooses how a picture is exported, with a live preview of the result.
+// The small dialog that chooses how a picture is exported, with a live preview of the result. For a
+// design it offers PNG, SVG and PDF, no caption, and a print size (a width in millimetres at a
+// resolution) beside the scales; its "同设计" rows are the design's own background and ink.
 class ExportDialog : public QDialog
 {
     Q_OBJECT
@@ -50,11 +65,16 @@ private:
     };
 
     void buildControls();
+    // A design's print-size rows.
+    void buildPrintControls(QFormLayout &form);
     void showOptions(const ExportOptions &options);
+    void showPrintSize(const std::optional<PrintSize> &print);
+    void enableSizeRows();
     void offerBackgrounds();
     void inkActivated(int row);
     void showCustomInk(const QColor &ink);
     void refreshPreview();
+    void refreshDesignPreview(const ExportOptions &chosen);
     QSize pictureSize(const ExportOptions &options);
 
     ExportRequest m_request;
@@ -67,6 +87,10 @@ private:
     QCheckBox *m_noCaption = nullptr;
     QLabel *m_preview = nullptr;
     QLabel *m_size = nullptr;
+    QComboBox *m_sizeMode = nullptr;    // "按比例" or "按打印尺寸": designs only
+    QComboBox *m_printPreset = nullptr; // the common widths, which set m_printWidth
+    QDoubleSpinBox *m_printWidth = nullptr;
+    QComboBox *m_printDpi = nullptr;
     QImage m_previewImage;
     // The background last chosen, which a bitmap shows as white without forgetting it.
     ExportBackground m_wantedBackground = ExportBackground::Transparent;

@@ -5,6 +5,7 @@
 #include "render/tile_renderer.h"
 #include "ui/draw_panel.h"
 #include "ui/main_window.h"
+#include "ui/tile_designs.h"
 
 namespace sig {
 
@@ -35,11 +36,20 @@ QString missingCharactersNote(const TileJob &job)
     return QStringLiteral("\n缺字：%1（已安装的字体都写不出，画作方框）").arg(codes.join(QStringLiteral("、")));
 }
 
-// The tile as the job says, its tooltip naming the face that drew it and any character it could not draw.
+// The face that drew the tile, and the tile's design when it has one.
+QString faceNote(const DrawPanel &panel, const TileJob &job)
+{
+    if (!job.design)
+        return faceDescription(job.face, panel.drawingFont());
+    return designDescription(*job.design, faceDescription(job.design->face, panel.drawingFont()));
+}
+
+// The tile as the job says, its tooltip naming the face that drew it (and its design) and any
+// character it could not draw.
 void drawTile(DrawPanel &panel, const TileJob &job, bool inverted)
 {
     renderTile(panel.surface(), job, inverted);
-    panel.setToolTip(faceDescription(job.face, panel.drawingFont()) + missingCharactersNote(job));
+    panel.setToolTip(faceNote(panel, job) + missingCharactersNote(job));
     showSharperTile(panel, job, inverted);
 }
 

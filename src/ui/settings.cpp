@@ -1,6 +1,7 @@
 #include "ui/settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace sig {
@@ -19,17 +20,72 @@ const QString kInk = QStringLiteral("ink"); // "#rrggbb", or "preview"
 const QString kTrim = QStringLiteral("trim");
 const QString kCaption = QStringLiteral("caption");
 const QString kFolder = QStringLiteral("export/folder");
+// A design's export alone: its print size, kept while the scale is chosen instead.
+const QString kDesignGroup = QStringLiteral("designExport");
+const QString kPrint = QStringLiteral("print");
+const QString kPrintWidth = QStringLiteral("printWidthMm");
+const QString kPrintDpi = QStringLiteral("printDpi");
 
 QString groupOf(ExportTarget target)
 {
-    return target == ExportTarget::Sheet ? kSheetGroup : kTileGroup;
+    switch (target) {
+    case ExportTarget::Tile: break;
+    case ExportTarget::Sheet: return kSheetGroup;
+    case ExportTarget::Design: return kDesignGroup;
+    }
+    return kTileGroup;
 }
 
-// The target's own value, else the one both exports shared, else an invalid value.
+// The target's own value, else the one the tile and sheet exports shared (a design never had one),
+// else an invalid value.
 QVariant choiceValue(QSettings &settings, ExportTarget target, const QString &member)
 {
     const QString own = groupOf(target) + QLatin1Char('/') + member;
-    return settings.contains(own) ? settings.value(own) : settings.value(kSharedGroup + QLatin1Char('/') + member);
+    if (settings.contains(own) || target == ExportTarget::Design)
+        return settings.value(own);
+    return settings.value(kSharedGroup + QLatin1Char('/') + member);
+}
+
+// A finite number, or nothing: a hand-edited "nan", "inf" or word is no number.
+std::optional<double> finiteNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// The print size a design export keeps: a width within the writer's range, at one of the offered
+// resolutions; none unless it was chosen.
+std::optional<PrintSize> printValue(QSettings &settings)
+{
+    settings.beginGroup(kDesignGroup);
+    std::optional<PrintSize> print;
+    if (settings.value(kPrint, false).toBool()) {
+        print = PrintSize{};
+        print->widthMm = std::clamp(finiteNumber(settings.value(kPrintWidth)).value_or(print->widthMm),
+                                    kMinPrintMm, kMaxPrintMm);
+        const double dpi = finiteNumber(settings.value(kPrintDpi)).value_or(0.0);
+        if (std::find(std::begin(kPrintDpis), std::end(kPrintDpis), dpi) != std::end(kPrintDpis))
+            print->dpi = dpi;
+    }
+    settings.endGroup();
+    return print;
+}
+
+QString designGroup(int tile)
+{
+    return QStringLiteral("tiles/%1/design").arg(tile);
+}
+
+QString argbName(quint32 argb)
+{
+    return QColor::fromRgba(argb).name(QColor::HexArgb);
+}
+
+quint32 argbValue(const QVariant &value, quint32 fallback)
+{
+    const QString name = value.toString();
+    return QColor::isValidColorName(name) ? QColor::fromString(name).rgba() : fallback;
 }
 
 QString tileKey(int tile, const char *member)
@@ -56,8 +112,10 @@ std::unique_ptr<QSettings> programSettings()
 ExportOptions loadExportOptions(QSettings &settings, ExportTarget target)
 {
     const auto value = [&settings, target](const QString &member) { return choiceValue(settings, target, member); };
-    ExportOptions options;
+    ExportOptions options = target == ExportTarget::Design ? designExportDefaults() : ExportOptions();
     options.format = enumValue(value(kFormat), options.format, ExportFormat::Pdf);
+    if (target == ExportTarget::Design && options.format == ExportFormat::Bmp)
+        options.format = ExportFormat::Png;
     const int scale = value(kScale).toInt();
     if (std::find(std::begin(kExportScales), std::end(kExportScales), scale) != std::end(kExportScales))
         options.scale = scale;
@@ -71,6 +129,22 @@ ExportOptions loadExportOptions(QSettings &settings, ExportTarget target)
         options.trim = trim.toBool();
     if (const QVariant caption = value(kCaption); caption.isValid())
         options.withCaption = caption.toBool();
+    if (target == ExportTarget::Design) {
+        options.withCaption = false;
+        options.print = printValue(settings);
+    }
+    return options;
+}
+
+ExportOptions designExportDefaults()
+{
+    ExportOptions options;
+    options.format = ExportFormat::Png;
+    options.scale = 4;
+    options.background = ExportBackground::Transparent;
+    options.ink.reset(); // the design's own
+    options.trim = true;
+    options.withCaption = false;
     return options;
 }
 
@@ -83,6 +157,13 @@ void saveExportOptions(QSettings &settings, ExportTarget target, const ExportOpt
     settings.setValue(kInk, options.ink ? options.ink->name(QColor::HexRgb) : QStringLiteral("preview"));
     settings.setValue(kTrim, options.trim);
     settings.setValue(kCaption, options.withCaption);
+    if (target == ExportTarget::Design) {
+        settings.setValue(kPrint, options.print.has_value());
+        if (options.print) {
+            settings.setValue(kPrintWidth, options.print->widthMm);
+            settings.setValue(kPrintDpi, options.print->dpi);
+        }
+    }
     settings.endGroup();
 }
 
@@ -107,6 +188,43 @@ void saveTileFace(QSettings &settings, int tile, const RememberedTileFace &face)
     settings.setValue(tileKey(tile, "family"), face.family);
     settings.setValue(tileKey(tile, "file"), face.file);
     settings.setValue(tileKey(tile, "shrink"), face.shrinkToFit);
+}
+
+std::optional<Design> loadTileDesign(QSettings &settings, int tile)
+{
+    settings.beginGroup(designGroup(tile));
+    std::optional<Design> loaded;
+    if (!settings.childKeys().isEmpty()) {
+        Design design;
+        design.face = settings.value(QStringLiteral("face")).toString();
+        design.faceFile = settings.value(QStringLiteral("faceFile")).toString();
+        design.points = finiteNumber(settings.value(QStringLiteral("points"))); // "fit", or no number: fit
+        design.spacing = finiteNumber(settings.value(QStringLiteral("spacing"))).value_or(0.0);
+        design.slant = finiteNumber(settings.value(QStringLiteral("slant"))).value_or(0.0);
+        design.weight = finiteNumber(settings.value(QStringLiteral("weight"))).value_or(0.0);
+        design.ink = argbValue(settings.value(QStringLiteral("ink")), design.ink);
+        design.background = argbValue(settings.value(QStringLiteral("background")), design.background);
+        loaded = clampedDesign(design);
+    }
+    settings.endGroup();
+    return loaded;
+}
+
+void saveTileDesign(QSettings &settings, int tile, const std::optional<Design> &design)
+{
+    settings.remove(designGroup(tile));
+    if (!design)
+        return;
+    settings.beginGroup(designGroup(tile));
+    settings.setValue(QStringLiteral("face"), design->face);
+    settings.setValue(QStringLiteral("faceFile"), design->faceFile);
+    settings.setValue(QStringLiteral("points"), design->points ? QVariant(*design->points) : QVariant(QStringLiteral("fit")));
+    settings.setValue(QStringLiteral("spacing"), design->spacing);
+    settings.setValue(QStringLiteral("slant"), design->slant);
+    settings.setValue(QStringLiteral("weight"), design->weight);
+    settings.setValue(QStringLiteral("ink"), argbName(design->ink));
+    settings.setValue(QStringLiteral("background"), argbName(design->background));
+    settings.endGroup();
 }
 
 } // namespace sig

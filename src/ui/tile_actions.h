@@ -15,7 +15,8 @@ void copyTileImage(MainWindow &window, int tile);
 void exportTileImage(MainWindow &window, int tile);
 void exportWholeSheet(MainWindow &window);
 
-// Asks for the tile's face (see FontDialog) and redraws the tile in it.
+// Asks for the tile's face (see FontDialog) and redraws the tile in it. A tile with a design gets the
+// face in its design, which keeps its shaping.
 void chooseTileFace(MainWindow &window, int tile);
 // Ticks or unticks the tile's shrink to fit and redraws the tile.
 void setTileShrinking(MainWindow &window, int tile, bool on);

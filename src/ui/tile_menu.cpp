@@ -1,5 +1,6 @@
 #include "ui/tile_menu.h"
 
+#include "ui/design_actions.h"
 #include "ui/main_window.h"
 #include "ui/tile_actions.h"
 
@@ -45,6 +46,13 @@ void addTileEntries(QMenu &menu, int tile, MainWindow &window)
         if (guarded)
             setTileShrinking(*guarded, tile, on);
     });
+    if (window.tiles().design(tile)) {
+        QAction *undesign = menu.addAction(QStringLiteral("取消设计"), &menu, [tile, guarded] {
+            if (guarded)
+                removeTileDesign(*guarded, tile);
+        });
+        undesign->setObjectName(QStringLiteral("removeDesign"));
+    }
 }
 
 void addSheetEntry(QMenu &menu, MainWindow &window)

@@ -1,0 +1,63 @@
+#include "ui/design_actions.h"
+
+#include "export/design_export.h"
+#include "export/image_export.h"
+#include "fonts/font_file.h"
+#include "ui/export_flow.h"
+#include "ui/main_window.h"
+#include "ui/preview.h"
+#include "ui/prompts.h"
+#include "ui/settings.h"
+#include "ui/tile_designs.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace sig {
+
+void applyDesignToTile(MainWindow &window, int tile, const Design &design)
+{
+    // A face from a file the program keeps is registered before anything draws in it (once a run).
+    if (!design.faceFile.isEmpty())
+        loadFontFile(design.faceFile);
+    setTileDesign(window.tiles(), tile, design);
+    redrawTile(window, tile);
+}
+
+void removeTileDesign(MainWindow &window, int tile)
+{
+    setTileDesign(window.tiles(), tile, std::nullopt);
+    redrawTile(window, tile);
+}
+
+void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const Design &design, const QString &faceLabel)
+{
+    const std::unique_ptr<QSettings> settings = programSettings();
+    const ExportRequest request{owner, {}, true, false, loadExportOptions(*settings, ExportTarget::Design),
+                                DesignSubject{name, design}};
+    const std::optional<ExportOptions> chosen = prompts.askExportChoices(request);
+    if (!chosen)
+        return;
+    const SaveDialogRequest where = exportSaveRequest(owner, *settings, QStringLiteral("导出设计"), chosen->format,
+                                                      designFileStem(name, faceLabel));
+    const std::optional<ExportDestination> destination = askExportDestination(prompts, where, false, chosen->format);
+    if (!destination)
+        return; // either dialog cancelled: nothing is remembered
+    ExportOptions written = *chosen;
+    written.format = destination->format;
+    written.withCaption = false;
+    rememberExport(*settings, ExportTarget::Design, written, destination->path);
+    // The same bytes as the command line writes for the same design and choices.
+    writeExportFile(prompts, destination->path, designBytes(name, design, written));
+}
+
+// Copying asks nothing and has no failure to show (an image that cannot be encoded leaves that format
+// empty, as for a tile); `prompts` is part of the studio's interface for the day it has to ask.
+void copyDesign(Prompts & /*prompts*/, const QString &name, const Design &design)
+{
+    const ExportOptions options = loadExportOptions(*programSettings(), ExportTarget::Design);
+    QGuiApplication::clipboard()->setMimeData(
+        pictureMimeData(designImage(name, design, options), designImage(name, design, opaqueOptions(options))));
+}
+
+} // namespace sig
