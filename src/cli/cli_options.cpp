@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "cli/design_options.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,11 +33,12 @@ void addOptions(QCommandLineParser &parser)
                "The romanised name, drawn on tiles 5 and 6; \"auto\" proposes it in pinyin "
                "from the Chinese name (in a batch: for rows without one).",
                "name"),
-        option({name("o"), name("output")}, "Write the sheet (or the tile) to FILE; \"-\" writes to standard output.",
+        option({name("o"), name("output")},
+               "Write the sheet (or the tile, or the design) to FILE; \"-\" writes to standard output.",
                "file"),
         option({name("format")},
-               "bmp, png or svg: for standard output and the batch's files (default bmp). A file "
-               "name's extension chooses the format by itself.",
+               "bmp, png, svg or pdf: for standard output and the batch's files (default bmp; png for "
+               "--design). A file name's extension chooses the format by itself.",
                "format"),
         option({name("light")}, "Black on white instead of white on black."),
         option({name("tile")}, "Only tile N (1 to 6) instead of the sheet of six.", "N"),
@@ -58,6 +61,7 @@ void addOptions(QCommandLineParser &parser)
         option({name("jobs")}, "Draw N rows at once (default: the number of processor cores).", "N"),
         option({name("shard")}, "Take only the rows whose number, counted from 0, is K modulo N.", "K/N"),
     });
+    parser.addOptions(designOptionList());
 }
 
 struct Checker
@@ -129,7 +133,7 @@ bool readDrawing(Checker &check, CliOptions &options)
            check.read("ink", &parseInk, "a colour name or #RRGGBB", out.ink) &&
            check.read("jobs", &parseJobs, "a number of rows from 1 to 256", options.jobs) &&
            check.read("shard", &parseShard, "K/N with 0 <= K < N", options.shard) &&
-           check.read("format", &parseFormatName, "bmp, png or svg", out.format);
+           check.read("format", &parseFormatName, "bmp, png, svg or pdf", out.format);
 }
 
 bool readFaces(Checker &check, CliOptions &options)
@@ -176,7 +180,7 @@ bool readOutputFormat(Checker &check, CliOptions &options)
         return check.fail(QStringLiteral("--format %1 does not match the file name %2")
                               .arg(check.parser.value(name("format")), options.output));
     if (!bySuffix && !check.parser.isSet(name("format")))
-        return check.fail(QStringLiteral("cannot tell the format of %1: name it .bmp, .png or .svg, or give --format")
+        return check.fail(QStringLiteral("cannot tell the format of %1: name it .bmp, .png, .svg or .pdf, or give --format")
                               .arg(options.output));
     if (bySuffix)
         options.exportOptions.format = *bySuffix;
@@ -206,7 +210,8 @@ CliParse parseCliArguments(const QStringList &arguments)
     Checker check{parser, result};
     CliOptions &options = result.options;
     if (readDestination(check, options) && readNames(check, options) && readDrawing(check, options) &&
-        readFaces(check, options) && readOutputFormat(check, options))
+        readFaces(check, options) && readDesignOptions(parser, options, result.error) &&
+        readOutputFormat(check, options))
         result.action = CliAction::Run;
     return result;
 }
@@ -225,7 +230,10 @@ QString cliHelpText()
         QStringLiteral("Draws the six signature tiles without a window, exactly as the window saves them.\n"
                        "Started without arguments, the program opens its window.\n\n"
                        "  signature-designer --chinese 王羲之 --english \"Wang Xizhi\" -o sheet.bmp\n"
-                       "  signature-designer --batch names.csv --output-dir sheets --format png\n\n"
+                       "  signature-designer --batch names.csv --output-dir sheets --format png\n"
+                       "  signature-designer --chinese 王羲之 --tile 3 --slant 10 --weight 0.5 -o tile.png\n"
+                       "  signature-designer --chinese 王羲之 --design --design-face \"Ma Shan Zheng\" \\\n"
+                       "      --print-size 50@300 -o signature.pdf\n\n"
                        "Exit status: 0 when everything was written, 1 when something failed, 2 for a usage error."));
     addOptions(parser);
     return parser.helpText();
