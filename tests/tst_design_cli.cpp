@@ -55,7 +55,8 @@ QString tileFace(int k)
 TileJob shapedJob(int k, const std::optional<Design> &design, const QString &chinese = kChinese,
                   const QString &english = kEnglish)
 {
-    TileJob job = tileJob(k, QString::fromUtf16(DefaultTileCaptions[std::size_t(k - 1)]), tileFace(k), chinese, english);
+    TileJob job =
+        tileJob(k, QString::fromUtf16(DefaultTileCaptions[std::size_t(k - 1)]), tileFace(k), chinese, english);
     job.design = design;
     if (job.design && job.design->face.isEmpty())
         job.design->face = job.face;
@@ -144,8 +145,8 @@ class TestDesignCli : public QObject
     // The PNG picture of the design the command line writes to standard output for these options.
     QImage designed(const QStringList &options)
     {
-        const CliRun run = runCli(args({"--chinese", "王羲之", "--design", "--format", "png", "-o", "-"}) + options,
-                                  m_folder.path());
+        const CliRun run =
+            runCli(args({"--chinese", "王羲之", "--design", "--format", "png", "-o", "-"}) + options, m_folder.path());
         if (run.status != 0)
             qWarning("%s", qPrintable(run.err));
         return QImage::fromData(run.out, "PNG");
@@ -173,8 +174,8 @@ private Q_SLOTS:
         QTest::newRow("the romanised name, lighter")
             << args({"--tile", "6", "--weight", "-0.5", "--size", "fit", "-o", "t.svg"}) << 6
             << std::optional<Design>(shaping(std::nullopt, 0, 0, -0.5));
-        QTest::newRow("every tile of the sheet") << args({"--slant", "-10", "-o", "s.bmp"}) << 0
-                                                 << std::optional<Design>(shaping(std::nullopt, 0, -10));
+        QTest::newRow("every tile of the sheet")
+            << args({"--slant", "-10", "-o", "s.bmp"}) << 0 << std::optional<Design>(shaping(std::nullopt, 0, -10));
     }
     void shouldShapeTheTilesItDraws()
     {
@@ -189,8 +190,7 @@ private Q_SLOTS:
                 jobs.append(shapedJob(k, design));
         }
         const QString output = arguments.last();
-        const QByteArray expected =
-            exportBytes(jobs, true, tileChoices(*formatForSuffix(QFileInfo(output).suffix())));
+        const QByteArray expected = exportBytes(jobs, true, tileChoices(*formatForSuffix(QFileInfo(output).suffix())));
         QVERIFY(!expected.isEmpty());
         COMPARE_BYTES(fileBytes(m_folder.filePath(output)), expected, output);
     }
@@ -204,14 +204,17 @@ private Q_SLOTS:
         const double lean = (slanted.topX - slanted.bottomX) - (plain.topX - plain.bottomX);
         QVERIFY2(lean > 0.15 * slanted.bounds.height(), qPrintable(QString::number(lean)));
         const Ink heavy = inkOf(designed(fixed + args({"--weight", "2.5"})));
-        QVERIFY2(heavy.amount > 1.15 * plain.amount, qPrintable(QStringLiteral("%1 / %2").arg(heavy.amount).arg(plain.amount)));
+        QVERIFY2(heavy.amount > 1.15 * plain.amount,
+                 qPrintable(QStringLiteral("%1 / %2").arg(heavy.amount).arg(plain.amount)));
         // Trimmed pictures: the centres are compared from each picture's middle.
         const QPointF plainOffset = plain.centre - QRectF(plain.bounds).center();
         const QPointF heavyOffset = heavy.centre - QRectF(heavy.bounds).center();
         // An outline adds ink where the outlines are, evenly on both sides of each stroke: the centre of
         // the ink moves only as far as the ink's spread evens out (about 2.5 % of its width here).
-        QVERIFY2((plainOffset - heavyOffset).manhattanLength() < 0.04 * plain.bounds.width(),
-                 qPrintable(QStringLiteral("%1,%2").arg(heavyOffset.x() - plainOffset.x()).arg(heavyOffset.y() - plainOffset.y())));
+        QVERIFY2(
+            (plainOffset - heavyOffset).manhattanLength() < 0.04 * plain.bounds.width(),
+            qPrintable(
+                QStringLiteral("%1,%2").arg(heavyOffset.x() - plainOffset.x()).arg(heavyOffset.y() - plainOffset.y())));
         // Two gaps of 20 points at 96 dpi.
         const Ink spread = inkOf(designed(fixed + args({"--spacing", "20"})));
         const double wider = spread.bounds.width() - plain.bounds.width();
@@ -233,9 +236,9 @@ private Q_SLOTS:
         whiteNavy.ink = QColor(0, 0, 128);
         whiteNavy.trim = false;
         whiteNavy.scale = 2;
-        QTest::newRow("PNG in tile 3's face") << names() + args({"--design", "-o", "d.png"}) << kChinese
-                                              << withFace(shaping(std::nullopt), tileFace(3))
-                                              << designChoices(ExportFormat::Png);
+        QTest::newRow("PNG in tile 3's face")
+            << names() + args({"--design", "-o", "d.png"}) << kChinese << withFace(shaping(std::nullopt), tileFace(3))
+            << designChoices(ExportFormat::Png);
         QTest::newRow("SVG in tile 1's face, shaped, white, navy, whole")
             << names() + args({"--design", "--tile", "1", "--size", "48", "--slant", "8", "--weight", "0.5",
                                "--background", "white", "--ink", "navy", "--no-trim", "--scale", "2", "-o", "d.svg"})
@@ -265,6 +268,54 @@ private Q_SLOTS:
         COMPARE_BYTES(fileBytes(m_folder.filePath(arguments.last())), expected, arguments.last());
     }
 
+    void shouldRefuseADesignItCannotDraw_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line"); // the first line on standard error
+        const QString vibes = QStringLiteral(SIGNATURE_FONTS_DIR "/GreatVibes-Regular.ttf");
+        QTest::newRow("a design face without the name's characters")
+            << args({"--chinese", "王羲之", "--design", "--design-face", "Great Vibes", "-o", "d.png"}) << 1
+            << QStringLiteral("the design's face “Great Vibes” has no glyph for “王羲之”");
+        QTest::newRow("the chosen face of the tile it takes")
+            << args({"--chinese", "王羲之", "--design", "--tile", "2", "--face", QStringLiteral("2=") + vibes, "-o",
+                     "d.png"})
+            << 1 << QStringLiteral("the design's face “Great Vibes” has no glyph for “王羲之”");
+        QTest::newRow("tile 3's chosen face, where no tile is named")
+            << args({"--chinese", "王羲之", "--design", "--face", "3=Great Vibes", "-o", "d.png"}) << 1
+            << QStringLiteral("the design's face “Great Vibes” has no glyph for “王羲之”");
+        QTest::newRow("a family not installed")
+            << args({"--chinese", "王羲之", "--design", "--design-face", "No Such Face", "-o", "d.png"}) << 2
+            << QStringLiteral("no font family “No Such Face” is installed");
+        QTest::newRow("a file that is no font")
+            << args({"--chinese", "王羲之", "--design", "--design-face", "d.ttf", "-o", "d.png"}) << 2
+            << QStringLiteral("cannot read d.ttf: No such file or directory");
+        QTest::newRow("a character no font has")
+            << args({"--chinese", "王\U000F0001", "--design", "-o", "d.png"}) << 1
+            << QStringLiteral("the design's face “%1”: no installed font can draw U+F0001 (--allow-missing writes it "
+                              "anyway)")
+                   .arg(tileFace(3));
+        QTest::newRow("a shaping value out of range")
+            << args({"--chinese", "王", "--design", "--slant", "31", "-o", "d.png"}) << 2
+            << QStringLiteral("--slant takes degrees from -15 to 30, not “31”");
+    }
+    void shouldRefuseADesignItCannotDraw()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        const CliRun run = runCli(arguments, folder.path());
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.errLines().value(0), QStringLiteral("signature-designer: ") + line);
+        QCOMPARE(filesIn(folder.path()), QStringList());
+        if (arguments.contains(QStringLiteral("--allow-missing")) || !line.contains(QLatin1String("U+F0001")))
+            return;
+        // --allow-missing writes what the studio's export draws.
+        QVERIFY(runCli(arguments + args({"--allow-missing"}), folder.path()).status == 0);
+        QCOMPARE(filesIn(folder.path()), args({"d.png"}));
+    }
+
     void shouldRecordThePrintSizeAsked_data()
     {
         QTest::addColumn<double>("mm");
@@ -284,16 +335,18 @@ private Q_SLOTS:
         QVERIFY2(std::abs(png.width() - mm / 25.4 * dpi) <= 1.0, qPrintable(QString::number(png.width())));
 
         QVERIFY(runCli(design + args({"-o", "p.svg"}), m_folder.path()).status == 0);
-        const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\""))
-                                                  .match(QString::fromUtf8(fileBytes(m_folder.filePath(QStringLiteral("p.svg")))));
+        const QRegularExpressionMatch width =
+            QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\""))
+                .match(QString::fromUtf8(fileBytes(m_folder.filePath(QStringLiteral("p.svg")))));
         QVERIFY(width.hasMatch());
         // The picture is whole pixels, as the PNG's: within one pixel of the width asked.
         const double pixelMm = 25.4 / dpi;
         QVERIFY2(std::abs(width.captured(1).toDouble() - mm) <= pixelMm, qPrintable(width.captured(1)));
 
         QVERIFY(runCli(design + args({"-o", "p.pdf"}), m_folder.path()).status == 0);
-        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) "))
-                                                .match(QString::fromLatin1(fileBytes(m_folder.filePath(QStringLiteral("p.pdf")))));
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) "))
+                .match(QString::fromLatin1(fileBytes(m_folder.filePath(QStringLiteral("p.pdf")))));
         QVERIFY(box.hasMatch());
         QVERIFY2(std::abs(box.captured(1).toDouble() / 72.0 * 25.4 - mm) <= pixelMm, qPrintable(box.captured(1)));
     }
@@ -330,12 +383,11 @@ private Q_SLOTS:
         list.write("chinese,english,file\n王羲之,Wang Xizhi,a\n欧阳修,Ouyang Xiu,b\n,Zeng Guofan,c\n");
         list.close();
         const QStringList batch = args({"--batch", "names.csv", "--output-dir"});
-        const CliRun tiles = runCli(batch + args({"tiles", "--tile", "3", "--slant", "10", "--weight", "1", "--format",
-                                                  "png"}),
-                                    folder.path());
+        const CliRun tiles = runCli(
+            batch + args({"tiles", "--tile", "3", "--slant", "10", "--weight", "1", "--format", "png"}), folder.path());
         QVERIFY2(tiles.status == 0, qPrintable(tiles.err));
-        const CliRun designs = runCli(batch + args({"designs", "--design", "--size", "30", "--format", "pdf"}),
-                                      folder.path());
+        const CliRun designs =
+            runCli(batch + args({"designs", "--design", "--size", "30", "--format", "pdf"}), folder.path());
         QVERIFY2(designs.status == 0, qPrintable(designs.err));
         const QList<std::pair<QString, QString>> rows{{kChinese, kEnglish},
                                                       {QStringLiteral("欧阳修"), QStringLiteral("Ouyang Xiu")},
@@ -360,9 +412,9 @@ private Q_SLOTS:
         const CliRun run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         const QString help = QString::fromUtf8(run.out);
-        for (const char *option : {"--size <pt|fit>", "--spacing <pt>", "--slant <degrees>", "--weight <pt>",
-                                   "--design ", "--design-face <family-or-file>", "--print-size <mm@dpi>",
-                                   "--no-trim", "bmp, png, svg or pdf"})
+        for (const char *option :
+             {"--size <pt|fit>", "--spacing <pt>", "--slant <degrees>", "--weight <pt>", "--design ",
+              "--design-face <family-or-file>", "--print-size <mm@dpi>", "--no-trim", "bmp, png, svg or pdf"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 };

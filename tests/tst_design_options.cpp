@@ -47,14 +47,13 @@ QString backgroundName(ExportBackground background)
 QString exportOf(const CliOptions &options)
 {
     const ExportOptions &out = options.exportOptions;
-    QString text = QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(suffixOf(out.format),
-                            out.print ? QStringLiteral("print %1mm@%2dpi").arg(number(out.print->widthMm),
-                                                                               number(out.print->dpi))
-                                      : QStringLiteral("x%1").arg(out.scale),
-                            backgroundName(out.background),
-                            out.ink ? out.ink->name() : QStringLiteral("preview-ink"),
-                            out.trim ? QStringLiteral("trimmed") : QStringLiteral("whole"));
+    QString text =
+        QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(suffixOf(out.format),
+                 out.print ? QStringLiteral("print %1mm@%2dpi").arg(number(out.print->widthMm), number(out.print->dpi))
+                           : QStringLiteral("x%1").arg(out.scale),
+                 backgroundName(out.background), out.ink ? out.ink->name() : QStringLiteral("preview-ink"),
+                 out.trim ? QStringLiteral("trimmed") : QStringLiteral("whole"));
     if (options.designOutput)
         text.prepend(QStringLiteral("design ") +
                      (options.designFace.isEmpty() ? QString() : options.designFace + QLatin1Char(' ')));
@@ -130,9 +129,8 @@ private Q_SLOTS:
             << args({"--english", "Wang", "--design", "--no-trim", "--scale", "2", "--background", "white", "--ink",
                      "navy", "--design-face", "Great Vibes", "-o", "d.svg"})
             << "design Great Vibes svg x2 white #000080 whole";
-        QTest::newRow("a print size")
-            << args({"--chinese", "王", "--design", "--print-size", "50@300", "-o", "d.pdf"})
-            << "design pdf print 50mm@300dpi transparent #000000 trimmed";
+        QTest::newRow("a print size") << args({"--chinese", "王", "--design", "--print-size", "50@300", "-o", "d.pdf"})
+                                      << "design pdf print 50mm@300dpi transparent #000000 trimmed";
         QTest::newRow("a print size at its edges")
             << args({"--chinese", "王", "--design", "--print-size", "1000@36", "--print-size", "1@2400", "-o", "d.png"})
             << "design png print 1mm@2400dpi transparent #000000 trimmed";
@@ -154,13 +152,12 @@ private Q_SLOTS:
         QTest::newRow("a design face for a tile")
             << args({"--chinese", "王", "--design-face", "Great Vibes", "-o", "d.png"})
             << "--design-face goes with --design (--face N=FAMILY-OR-FILE chooses a tile's face)";
-        QTest::newRow("trimmed and not")
-            << args({"--chinese", "王", "--design", "--trim", "--no-trim", "-o", "d.png"})
-            << "--trim and --no-trim cannot go together";
+        QTest::newRow("trimmed and not") << args({"--chinese", "王", "--design", "--trim", "--no-trim", "-o", "d.png"})
+                                         << "--trim and --no-trim cannot go together";
         QTest::newRow("a design without a name")
             << args({"--design", "-o", "d.png"}) << "--design needs a name: give --chinese or --english";
-        QTest::newRow("PDF by its extension") << args({"--chinese", "王", "-o", "s.pdf"})
-                                              << "pdf x1 as-preview preview-ink whole";
+        QTest::newRow("PDF by its extension")
+            << args({"--chinese", "王", "-o", "s.pdf"}) << "pdf x1 as-preview preview-ink whole";
         QTest::newRow("PDF by name") << args({"--chinese", "王", "--format", "pdf", "-o", "-"})
                                      << "pdf x1 as-preview preview-ink whole";
         QTest::newRow("a format no writer has") << args({"--chinese", "王", "--format", "gif", "-o", "-"})

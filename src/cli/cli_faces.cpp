@@ -128,9 +128,10 @@ ChosenFace chooseFace(const QString &value, const FamilyProvider &provide)
     const FontFileBytes file = readFontFileBytes(value);
     const int id = file.error.isEmpty() ? QFontDatabase::addApplicationFont(value) : -1;
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return {{}, {},
-                file.error.isEmpty() ? QStringLiteral("%1 is not a font file that can be read").arg(value) : file.error};
+    if (families.isEmpty()) {
+        const QString unreadable = QStringLiteral("%1 is not a font file that can be read").arg(value);
+        return {{}, {}, file.error.isEmpty() ? unreadable : file.error};
+    }
     userFontFiles().append(value);
     return {{families.first(), value}, file.bytes, {}};
 }

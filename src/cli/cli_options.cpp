@@ -42,10 +42,10 @@ void addOptions(QCommandLineParser &parser)
                "format"),
         option({name("light")}, "Black on white instead of white on black."),
         option({name("tile")}, "Only tile N (1 to 6) instead of the sheet of six.", "N"),
-        option({name("scale")}, "Draw at 1, 2, 4 or 8 times the size (default 1).", "factor"),
+        option({name("scale")}, "Draw at 1, 2, 4 or 8 times the size (default 1; 4 for --design).", "factor"),
         option({name("background")}, "transparent, white or black instead of the preview's background.", "colour"),
         option({name("ink")}, "The colour of the text: a name (navy) or #RRGGBB.", "colour"),
-        option({name("trim")}, "Cut the picture to the ink, with a small margin."),
+        option({name("trim")}, "Cut the picture to the ink, with a small margin (as --design does by default)."),
         option({name("no-caption")}, "Leave out the captions in the tiles' corners."),
         option({name("allow-missing")},
                "Draw characters that no installed font has as boxes, as the window shows them, instead of "
@@ -180,8 +180,9 @@ bool readOutputFormat(Checker &check, CliOptions &options)
         return check.fail(QStringLiteral("--format %1 does not match the file name %2")
                               .arg(check.parser.value(name("format")), options.output));
     if (!bySuffix && !check.parser.isSet(name("format")))
-        return check.fail(QStringLiteral("cannot tell the format of %1: name it .bmp, .png, .svg or .pdf, or give --format")
-                              .arg(options.output));
+        return check.fail(
+            QStringLiteral("cannot tell the format of %1: name it .bmp, .png, .svg or .pdf, or give --format")
+                .arg(options.output));
     if (bySuffix)
         options.exportOptions.format = *bySuffix;
     return true;
@@ -227,7 +228,8 @@ QString cliHelpText()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Draws the six signature tiles without a window, exactly as the window saves them.\n"
+        QStringLiteral("Draws the six signature tiles without a window, exactly as the window saves them, or\n"
+                       "a designed name on its own, exactly as the studio exports it.\n"
                        "Started without arguments, the program opens its window.\n\n"
                        "  signature-designer --chinese 王羲之 --english \"Wang Xizhi\" -o sheet.bmp\n"
                        "  signature-designer --batch names.csv --output-dir sheets --format png\n"

@@ -107,7 +107,8 @@ int runBatchOf(const CliOptions &options)
         if (!design)
             return faces.check.problem(*faces.faces, options.tile, chinese, english);
         const QString name = designedName(chinese, english);
-        return name.isEmpty() ? QStringLiteral("no name to design") : faces.check.designProblem(name);
+        return name.isEmpty() ? QStringLiteral("no name to design")
+                              : faces.check.designProblem(name, designTile(options));
     };
     return runBatch(options, *faces.faces, check, design);
 }

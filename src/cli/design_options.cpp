@@ -106,9 +106,10 @@ void takeDesignDefaults(const DesignReader &reader, ExportOptions &out)
 QList<QCommandLineOption> designOptionList()
 {
     return {
-        option("size", "Shape the name at PT points (4 to 400), or fit it to the tile (the default once any "
-                       "shaping option is given). Shaping options give every tile drawn a design of its own; "
-                       "without them the tiles are drawn exactly as the window draws them.",
+        option("size",
+               "Shape the name at PT points (4 to 400), or fit it to the tile (the default once any "
+               "shaping option is given). Shaping options give every tile drawn a design of its own; "
+               "without them the tiles are drawn exactly as the window draws them.",
                "pt|fit"),
         option("spacing", "Add PT points between characters (-20 to 50; negative draws them closer).", "pt"),
         option("slant", "Lean the name by DEGREES (-15 to 30; positive leans the tops to the right).", "degrees"),

@@ -22,6 +22,11 @@ QString codePoints(const QList<char32_t> &characters)
 
 } // namespace
 
+int designTile(const CliOptions &options)
+{
+    return options.tile == 0 ? kDesignTile : options.tile;
+}
+
 void applyShaping(TileSet &faces, const CliOptions &options)
 {
     if (!options.shaping)
@@ -36,8 +41,8 @@ Design commandLineDesign(const CliOptions &options, const TileFaces &faces)
 {
     Design design = options.shaping.value_or(Design{});
     if (faces.designFace.family.isEmpty()) {
-        design.face = faces.faces->job(options.tile == 0 ? kDesignTile : options.tile, {}, {}).face;
-        design.faceFile = faces.faces->chosenFace(options.tile == 0 ? kDesignTile : options.tile).file;
+        design.face = faces.faces->job(designTile(options), {}, {}).face;
+        design.faceFile = faces.faces->chosenFace(designTile(options)).file;
     } else {
         design.face = faces.designFace.family;
         design.faceFile = faces.designFace.file;
@@ -64,7 +69,7 @@ QString missingDesignCharacters(const QString &name, const Design &design)
 
 DrawnOutput drawDesignOutput(const CliOptions &options, const TileFaces &faces, const QString &name)
 {
-    if (const QString problem = faces.check.designProblem(name); !problem.isEmpty())
+    if (const QString problem = faces.check.designProblem(name, designTile(options)); !problem.isEmpty())
         return {{}, {problem}};
     // Drawn with the fonts loaded as the window (and so the studio) loads them: where a character
     // falls back to another font, which one depends on every font loaded.

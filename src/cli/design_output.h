@@ -16,6 +16,9 @@ struct TileFaces;
 // shaping options; nothing without them, so that the tiles draw exactly as the window's do.
 void applyShaping(TileSet &faces, const CliOptions &options);
 
+// The tile whose face --design takes when --design-face names none: --tile N, else tile 3.
+int designTile(const CliOptions &options);
+
 // The design --design draws: the shaping options (fit where no size is given), the --ink, in the
 // --design-face choice, else the face of --tile N, else tile 3's face, as the tile set has it.
 Design commandLineDesign(const CliOptions &options, const TileFaces &faces);

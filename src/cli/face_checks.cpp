@@ -223,11 +223,14 @@ void ChosenFaceCheck::addDesignFace(const QString &family, const QByteArray &fil
     m_designFace = Face{0, family, rawFontOf(family, fileBytes)};
 }
 
-QString ChosenFaceCheck::designProblem(const QString &name) const
+QString ChosenFaceCheck::designProblem(const QString &name, int tile) const
 {
-    if (!m_designFace)
+    const auto chosen =
+        std::find_if(m_faces.begin(), m_faces.end(), [tile](const Face &face) { return face.tile == tile; });
+    const Face *face = m_designFace ? &*m_designFace : chosen != m_faces.end() ? &*chosen : nullptr;
+    if (face == nullptr)
         return {};
-    return faceProblem(QStringLiteral("the design's face"), m_designFace->family, m_designFace->font, name);
+    return faceProblem(QStringLiteral("the design's face"), face->family, face->font, name);
 }
 
 } // namespace sig

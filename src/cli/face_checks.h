@@ -45,9 +45,10 @@ public:
 
     // The face chosen with --design-face, read from `fileBytes` when the choice was a file.
     void addDesignFace(const QString &family, const QByteArray &fileBytes);
-    // Why that face cannot show `name`, worded as problem() words a tile's; empty when it can, or when
-    // no face was chosen with --design-face.
-    QString designProblem(const QString &name) const;
+    // Why the design's face cannot show `name`, worded as problem() words a tile's: the --design-face
+    // choice, else the face chosen for `tile`, the tile whose face the design takes. Empty when it can,
+    // or when neither was chosen.
+    QString designProblem(const QString &name, int tile) const;
 
 private:
     struct Face

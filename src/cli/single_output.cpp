@@ -85,9 +85,9 @@ QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 
 int runSingleOutput(const CliOptions &options, const TileFaces &faces)
 {
-    const DrawnOutput drawn = options.designOutput
-                                  ? drawDesignOutput(options, faces, designedName(options.chinese, englishName(options)))
-                                  : drawTiles(options, faces);
+    const DrawnOutput drawn =
+        options.designOutput ? drawDesignOutput(options, faces, designedName(options.chinese, englishName(options)))
+                             : drawTiles(options, faces);
     for (const QString &line : drawn.problems)
         printError(line);
     if (!drawn.problems.isEmpty())
