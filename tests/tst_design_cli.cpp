@@ -380,7 +380,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QFile list(folder.filePath(QStringLiteral("names.csv")));
         QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write("chinese,english,file\n王羲之,Wang Xizhi,a\n欧阳修,Ouyang Xiu,b\n,Zeng Guofan,c\n");
+        list.write("chinese,english,file\n王羲之,Wang Xizhi,a\n欧阳修,Ouyang Xiu,b\n,Zeng Guofan,c\n,,d\n");
         list.close();
         const QStringList batch = args({"--batch", "names.csv", "--output-dir"});
         const CliRun tiles = runCli(
@@ -388,11 +388,13 @@ private Q_SLOTS:
         QVERIFY2(tiles.status == 0, qPrintable(tiles.err));
         const CliRun designs =
             runCli(batch + args({"designs", "--design", "--size", "30", "--format", "pdf"}), folder.path());
-        QVERIFY2(designs.status == 0, qPrintable(designs.err));
+        // A row without a name has no design; the tiles draw it as the window draws empty fields.
+        QCOMPARE(designs.status, 1);
+        QVERIFY2(designs.err.contains(QLatin1String("names.csv:5: no name to design")), qPrintable(designs.err));
         const QList<std::pair<QString, QString>> rows{{kChinese, kEnglish},
                                                       {QStringLiteral("欧阳修"), QStringLiteral("Ouyang Xiu")},
                                                       {QString(), QStringLiteral("Zeng Guofan")}};
-        QCOMPARE(filesIn(folder.filePath(QStringLiteral("tiles"))), args({"a.png", "b.png", "c.png"}));
+        QCOMPARE(filesIn(folder.filePath(QStringLiteral("tiles"))), args({"a.png", "b.png", "c.png", "d.png"}));
         QCOMPARE(filesIn(folder.filePath(QStringLiteral("designs"))), args({"a.pdf", "b.pdf", "c.pdf"}));
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const auto &[chinese, english] = rows[i];

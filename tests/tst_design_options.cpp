@@ -156,6 +156,8 @@ private Q_SLOTS:
                                          << "--trim and --no-trim cannot go together";
         QTest::newRow("a design without a name")
             << args({"--design", "-o", "d.png"}) << "--design needs a name: give --chinese or --english";
+        QTest::newRow("a design of the pinyin of no name") << args({"--english", "auto", "--design", "-o", "d.png"})
+                                                           << "--design needs a name: give --chinese or --english";
         QTest::newRow("PDF by its extension")
             << args({"--chinese", "王", "-o", "s.pdf"}) << "pdf x1 as-preview preview-ink whole";
         QTest::newRow("PDF by name") << args({"--chinese", "王", "--format", "pdf", "-o", "-"})

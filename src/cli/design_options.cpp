@@ -80,8 +80,8 @@ bool checkCombinations(DesignReader &reader, const CliOptions &options)
         return reader.fail(QStringLiteral("--print-size goes with --design"));
     if (reader.isSet("print-size") && reader.isSet("scale"))
         return reader.fail(QStringLiteral("--print-size and --scale cannot go together"));
-    if (options.designOutput && options.batch.isEmpty() && options.chinese.isEmpty() && options.english.isEmpty() &&
-        !options.englishAuto)
+    // --english auto proposes the pinyin of the Chinese name, so without one it names nothing either.
+    if (options.designOutput && options.batch.isEmpty() && options.chinese.isEmpty() && options.english.isEmpty())
         return reader.fail(QStringLiteral("--design needs a name: give --chinese or --english"));
     return true;
 }
