@@ -171,6 +171,8 @@ TileFaces chooseTileFaces(const QList<FaceOption> &choices, const QString &desig
     if (!designFace.isEmpty()) {
         const ChosenFace face = chooseFace(designFace, provide);
         result.error = face.error;
+        if (!face.error.isEmpty())
+            return result;
         result.designFace = face.choice;
         result.check.addDesignFace(face.choice.family, face.fileBytes);
     }
