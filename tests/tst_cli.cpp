@@ -262,7 +262,7 @@ private Q_SLOTS:
             << args({"--chinese", "王"}) << 2 << QStringLiteral("nothing to write: give --output FILE or --batch FILE");
         QTest::newRow("a format without a name")
             << args({"-o", "sheet.jpg"}) << 2
-            << QStringLiteral("cannot tell the format of sheet.jpg: name it .bmp, .png or .svg, or give --format");
+            << QStringLiteral("cannot tell the format of sheet.jpg: name it .bmp, .png, .svg or .pdf, or give --format");
         QTest::newRow("a name over 1,000 characters") << args({"--chinese", QString(1001, QChar(0x738B)), "-o", sheet})
                                                       << 2 << QStringLiteral("a name longer than 1,000 characters");
         QTest::newRow("a font file that is no font") << args({"--face", "1=names.csv", "-o", sheet}) << 2

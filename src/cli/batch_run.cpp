@@ -5,9 +5,12 @@
 #include "cli/batch_rows.h"
 #include "cli/batch_threads.h"
 #include "cli/cli_faces.h"
+#include "cli/design_options.h"
+#include "cli/design_output.h"
 #include "cli/messages.h"
 #include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
+#include "export/design_export.h"
 #include "export/file_writer.h"
 #include "export/image_export.h"
 #include "export/writer_files.h"
@@ -26,6 +29,8 @@ struct BatchTask
 {
     qint64 line = 0;
     QList<TileJob> jobs;
+    std::optional<Design> design; // --design: `name` in this, instead of the jobs
+    QString name;
     ExportFormat format = ExportFormat::Bmp;
     QString path;
 };
@@ -72,14 +77,17 @@ QString cannotWrite(const QString &path, const QString &reason)
 void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport &report)
 {
     if (!options.allowMissing) {
-        if (const QStringList missing = missingCharacterLines(task.jobs, options.tile); !missing.isEmpty()) {
-            report.failed(task.line, missing.join(QStringLiteral("; ")));
+        const QStringList missing = task.design ? QStringList(missingDesignCharacters(task.name, *task.design))
+                                                : missingCharacterLines(task.jobs, options.tile);
+        if (const QString lines = missing.join(QStringLiteral("; ")); !lines.isEmpty()) {
+            report.failed(task.line, lines);
             return;
         }
     }
     ExportOptions exportOptions = options.exportOptions;
     exportOptions.format = task.format;
-    const QByteArray bytes = exportBytes(task.jobs, options.inverted, exportOptions);
+    const QByteArray bytes = task.design ? designBytes(task.name, *task.design, exportOptions)
+                                         : exportBytes(task.jobs, options.inverted, exportOptions);
     if (bytes.isEmpty()) {
         report.failed(task.line, QStringLiteral("the picture could not be encoded"));
         return;
@@ -137,6 +145,7 @@ struct Feeder
 {
     const CliOptions &options;
     const TileSet &faces;
+    const std::optional<Design> &design;
     BatchReport &report;
     BoundedQueue<BatchTask> &queue;
 
@@ -158,13 +167,18 @@ struct Feeder
             report.skipped();
             return;
         }
-        queue.push({row.line, outputJobs(faces, options.tile, row.chinese, row.english), row.output.format, path});
+        if (design)
+            queue.push({row.line, {}, design, designedName(row.chinese, row.english), row.output.format, path});
+        else
+            queue.push({row.line, outputJobs(faces, options.tile, row.chinese, row.english), {}, {}, row.output.format,
+                        path});
     }
 };
 
 } // namespace
 
-int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &check)
+int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &check,
+             const std::optional<Design> &design)
 {
     BatchInput input;
     if (const QString problem = input.openList(options.batch); !problem.isEmpty()) {
@@ -184,7 +198,7 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
     BoundedQueue<BatchTask> rows(std::size_t(options.jobs) * 2);
     QueueThreads<BatchTask> drawers(
         options.jobs, rows, [&](BatchTask &task) { drawAndWrite(task, options, report); }, kRowsPerThread);
-    Feeder feeder{options, faces, report, rows};
+    Feeder feeder{options, faces, design, report, rows};
     BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto}, check);
     for (BatchRow row; reader.next(row);) {
         if (options.shard.takes(row.number))

@@ -121,6 +121,34 @@ private:
     bool m_covered = true;
 };
 
+struct ChosenFace
+{
+    TileFaceChoice choice;
+    QByteArray fileBytes; // the file's, when the choice was a file
+    QString error;
+};
+
+// A --face or --design-face value: a font file, loaded (and loaded again whenever the fonts are
+// loaded as the window loads them), or a family the font system has.
+ChosenFace chooseFace(const QString &value, const FamilyProvider &provide, const QStringList &loaded)
+{
+    if (!namesAFontFile(value)) {
+        if (!installedFamilyFor(value, provide))
+            return {{}, {}, QStringLiteral("no font family \u201c%1\u201d is installed").arg(value)};
+        keepBundledChoice(loaded);
+        return {{value, {}}, {}, {}};
+    }
+    const FontFileBytes file = readFontFileBytes(value);
+    const int id = file.error.isEmpty() ? QFontDatabase::addApplicationFont(value) : -1;
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        const QString unreadable = QStringLiteral("%1 is not a font file that can be read").arg(value);
+        return {{}, {}, file.error.isEmpty() ? unreadable : file.error};
+    }
+    userFontFiles().append(value);
+    return {{families.first(), value}, file.bytes, {}};
+}
+
 } // namespace
 
 QString internalErrorLine(qint32 code)
@@ -135,9 +163,9 @@ QString internalErrorLine(qint32 code)
     return QStringLiteral("signature-designer: internal error %1: %2").arg(code).arg(what);
 }
 
-TileFaces chooseTileFaces(const QList<FaceOption> &choices)
+TileFaces chooseTileFaces(const QList<FaceOption> &choices, const QString &designFace)
 {
-    TileFaces result{std::make_unique<TileSet>(internalFault()), {}, {}};
+    TileFaces result{std::make_unique<TileSet>(internalFault()), {}, {}, {}};
     TileSet &tiles = *result.faces;
     tiles.copyDefaultLists();
     installFaceSubstitutions(); // a requested face (方正小篆体) is a family through its substitutes
@@ -145,28 +173,21 @@ TileFaces chooseTileFaces(const QList<FaceOption> &choices)
     QStringList loaded;
     const FamilyProvider provide = [&](const QString &family) { return provideBundled(family, bundled, loaded); };
     for (const FaceOption &choice : choices) {
-        const QString &value = choice.familyOrFile;
-        if (!namesAFontFile(value)) {
-            if (!installedFamilyFor(value, provide)) {
-                result.error = QStringLiteral("no font family \u201c%1\u201d is installed").arg(value);
-                return result;
-            }
-            keepBundledChoice(loaded);
-            tiles.chooseFace(choice.tile, {value, {}});
-            result.check.add(choice.tile, value, {});
-            continue;
-        }
-        const FontFileBytes file = readFontFileBytes(value);
-        const int id = file.error.isEmpty() ? QFontDatabase::addApplicationFont(value) : -1;
-        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty()) {
-            result.error =
-                file.error.isEmpty() ? QStringLiteral("%1 is not a font file that can be read").arg(value) : file.error;
+        const ChosenFace face = chooseFace(choice.familyOrFile, provide, loaded);
+        if (!face.error.isEmpty()) {
+            result.error = face.error;
             return result;
         }
-        tiles.chooseFace(choice.tile, {families.first(), value});
-        userFontFiles().append(value);
-        result.check.add(choice.tile, families.first(), file.bytes);
+        tiles.chooseFace(choice.tile, face.choice);
+        result.check.add(choice.tile, face.choice.family, face.fileBytes);
+    }
+    if (!designFace.isEmpty()) {
+        const ChosenFace face = chooseFace(designFace, provide, loaded);
+        result.error = face.error;
+        if (!face.error.isEmpty())
+            return result;
+        result.designFace = face.choice;
+        result.check.addDesignFace(face.choice.family, face.fileBytes);
     }
     return result;
 }

@@ -19,13 +19,15 @@ namespace sig {
 // missing file or family, a folder, a FIFO, a device, an empty, truncated or unreadable file. `check`
 // then tells, name by name, whether the chosen faces can draw it. `faces` is only read once made, so
 // drawing threads may share it; `check` stays on the thread that made it.
+// `designFace`, the --design-face value, is chosen the same way into `designFace` (empty: none).
 struct TileFaces
 {
     std::unique_ptr<TileSet> faces;
     QString error;
     ChosenFaceCheck check;
+    TileFaceChoice designFace;
 };
-TileFaces chooseTileFaces(const QList<FaceOption> &choices);
+TileFaces chooseTileFaces(const QList<FaceOption> &choices, const QString &designFace = {});
 
 // The line the command line ends with when the model reports a fatal error (a list read out of range,
 // memory exhausted), worded in English from its code: the model's message is the window's, in Chinese.

@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "cli/design_options.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,18 +33,19 @@ void addOptions(QCommandLineParser &parser)
                "The romanised name, drawn on tiles 5 and 6; \"auto\" proposes it in pinyin "
                "from the Chinese name (in a batch: for rows without one).",
                "name"),
-        option({name("o"), name("output")}, "Write the sheet (or the tile) to FILE; \"-\" writes to standard output.",
+        option({name("o"), name("output")},
+               "Write the sheet (or the tile, or the design) to FILE; \"-\" writes to standard output.",
                "file"),
         option({name("format")},
-               "bmp, png or svg: for standard output and the batch's files (default bmp). A file "
-               "name's extension chooses the format by itself.",
+               "bmp, png, svg or pdf: for standard output and the batch's files (default bmp; png for "
+               "--design). A file name's extension chooses the format by itself.",
                "format"),
         option({name("light")}, "Black on white instead of white on black."),
         option({name("tile")}, "Only tile N (1 to 6) instead of the sheet of six.", "N"),
-        option({name("scale")}, "Draw at 1, 2, 4 or 8 times the size (default 1).", "factor"),
+        option({name("scale")}, "Draw at 1, 2, 4 or 8 times the size (default 1; 4 for --design).", "factor"),
         option({name("background")}, "transparent, white or black instead of the preview's background.", "colour"),
         option({name("ink")}, "The colour of the text: a name (navy) or #RRGGBB.", "colour"),
-        option({name("trim")}, "Cut the picture to the ink, with a small margin."),
+        option({name("trim")}, "Cut the picture to the ink, with a small margin (as --design does by default)."),
         option({name("no-caption")}, "Leave out the captions in the tiles' corners."),
         option({name("allow-missing")},
                "Draw characters that no installed font has as boxes, as the window shows them, instead of "
@@ -61,6 +64,7 @@ void addOptions(QCommandLineParser &parser)
                "List the faces that draw every character of --chinese, then those for --english, one a line: "
                "family, kind, file and licence, separated by tabs. Without a name, every bundled face."),
     });
+    parser.addOptions(designOptionList());
 }
 
 struct Checker
@@ -132,7 +136,7 @@ bool readDrawing(Checker &check, CliOptions &options)
            check.read("ink", &parseInk, "a colour name or #RRGGBB", out.ink) &&
            check.read("jobs", &parseJobs, "a number of rows from 1 to 256", options.jobs) &&
            check.read("shard", &parseShard, "K/N with 0 <= K < N", options.shard) &&
-           check.read("format", &parseFormatName, "bmp, png or svg", out.format);
+           check.read("format", &parseFormatName, "bmp, png, svg or pdf", out.format);
 }
 
 bool readFaces(Checker &check, CliOptions &options)
@@ -179,8 +183,9 @@ bool readOutputFormat(Checker &check, CliOptions &options)
         return check.fail(QStringLiteral("--format %1 does not match the file name %2")
                               .arg(check.parser.value(name("format")), options.output));
     if (!bySuffix && !check.parser.isSet(name("format")))
-        return check.fail(QStringLiteral("cannot tell the format of %1: name it .bmp, .png or .svg, or give --format")
-                              .arg(options.output));
+        return check.fail(
+            QStringLiteral("cannot tell the format of %1: name it .bmp, .png, .svg or .pdf, or give --format")
+                .arg(options.output));
     if (bySuffix)
         options.exportOptions.format = *bySuffix;
     return true;
@@ -226,7 +231,8 @@ CliParse parseCliArguments(const QStringList &arguments)
         return result;
     }
     if (readDestination(check, options) && readNames(check, options) && readDrawing(check, options) &&
-        readFaces(check, options) && readOutputFormat(check, options))
+        readFaces(check, options) && readDesignOptions(parser, options, result.error) &&
+        readOutputFormat(check, options))
         result.action = CliAction::Run;
     return result;
 }
@@ -243,10 +249,14 @@ QString cliHelpText()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Draws the six signature tiles without a window, exactly as the window saves them.\n"
+        QStringLiteral("Draws the six signature tiles without a window, exactly as the window saves them, or\n"
+                       "a designed name on its own, exactly as the studio exports it.\n"
                        "Started without arguments, the program opens its window.\n\n"
                        "  signature-designer --chinese 王羲之 --english \"Wang Xizhi\" -o sheet.bmp\n"
-                       "  signature-designer --batch names.csv --output-dir sheets --format png\n\n"
+                       "  signature-designer --batch names.csv --output-dir sheets --format png\n"
+                       "  signature-designer --chinese 王羲之 --tile 3 --slant 10 --weight 0.5 -o tile.png\n"
+                       "  signature-designer --chinese 王羲之 --design --design-face \"Ma Shan Zheng\" \\\n"
+                       "      --print-size 50@300 -o signature.pdf\n\n"
                        "Exit status: 0 when everything was written, 1 when something failed, 2 for a usage error."));
     addOptions(parser);
     return parser.helpText();

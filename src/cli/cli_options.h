@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_options.h"
+#include "model/design.h"
 
 #include <QColor>
 #include <QList>
@@ -39,6 +40,13 @@ struct CliOptions
     int tile = 0;         // 1 .. 6 for one tile, 0 for the sheet
     ExportOptions exportOptions;
     QList<FaceOption> faces;
+    // --size, --spacing, --slant, --weight: any of them given, every tile drawn carries this design
+    // (its face empty: the tile's own); none given, the tiles draw exactly as the window's do.
+    std::optional<Design> shaping;
+    // --design: the designed name on its own, as the studio exports it, in `designFace` (a family or a
+    // font file; empty: the face of --tile N, else of tile 3).
+    bool designOutput = false;
+    QString designFace;
     bool overwrite = false;
     // Characters no installed font has are drawn as boxes, as the window shows them, instead of failing.
     bool allowMissing = false;

@@ -3,6 +3,8 @@
 #include "cli/batch_run.h"
 #include "cli/cli_faces.h"
 #include "cli/cli_options.h"
+#include "cli/design_options.h"
+#include "cli/design_output.h"
 #include "cli/list_faces.h"
 #include "cli/messages.h"
 #include "cli/single_output.h"
@@ -95,14 +97,21 @@ int showHelpOrVersion(CliAction action, int argc, char **argv)
 int runBatchOf(const CliOptions &options)
 {
     loadWindowFaces(); // a batch draws every face: loaded as the window loads them
-    const TileFaces faces = chooseTileFaces(options.faces);
+    const TileFaces faces = chooseTileFaces(options.faces, options.designFace);
     if (!faces.error.isEmpty())
         return usageError(faces.error);
+    applyShaping(*faces.faces, options);
+    const std::optional<Design> design =
+        options.designOutput ? std::optional<Design>(commandLineDesign(options, faces)) : std::nullopt;
     // On this thread, which reads the rows: the check's fonts belong to it.
     const RowCheck check = [&](const QString &chinese, const QString &english) {
-        return faces.check.problem(*faces.faces, options.tile, chinese, english);
+        if (!design)
+            return faces.check.problem(*faces.faces, options.tile, chinese, english);
+        const QString name = designedName(chinese, english);
+        return name.isEmpty() ? QStringLiteral("no name to design")
+                              : faces.check.designProblem(name, designTile(options));
     };
-    return runBatch(options, *faces.faces, check);
+    return runBatch(options, *faces.faces, check, design);
 }
 
 int run(const CliOptions &options, ClosedStreams closed)
@@ -121,8 +130,11 @@ int run(const CliOptions &options, ClosedStreams closed)
         print(stdout, faceListText(options));
         return 0;
     }
-    const TileFaces faces = chooseTileFaces(options.faces);
-    return faces.error.isEmpty() ? runSingleOutput(options, faces) : usageError(faces.error);
+    const TileFaces faces = chooseTileFaces(options.faces, options.designFace);
+    if (!faces.error.isEmpty())
+        return usageError(faces.error);
+    applyShaping(*faces.faces, options);
+    return runSingleOutput(options, faces);
 }
 
 } // namespace

@@ -190,21 +190,47 @@ void ChosenFaceCheck::add(int tile, const QString &family, const QByteArray &fil
     m_faces.append({tile, family, rawFontOf(family, fileBytes)});
 }
 
+namespace {
+
+// Why `font` cannot show `name`; `whose` names the choice ("tile 2's face", "the design's face").
+QString faceProblem(const QString &whose, const QString &family, const QRawFont &font, const QString &name)
+{
+    if (const QString missing = missingCharacters(font, name); !missing.isEmpty())
+        return QStringLiteral("%1 \u201c%2\u201d has no glyph for \u201c%3\u201d").arg(whose, family, missing);
+    if (const QString blank = blankCharacters(font, name); !blank.isEmpty())
+        return QStringLiteral("%1 \u201c%2\u201d draws nothing for \u201c%3\u201d: its font file is damaged")
+            .arg(whose, family, blank);
+    return {};
+}
+
+} // namespace
+
 QString ChosenFaceCheck::problem(const TileSet &faces, int tile, const QString &chinese, const QString &english) const
 {
     for (const Face &face : m_faces) {
         if (tile != 0 && tile != face.tile)
             continue;
         const QString name = faces.job(face.tile, chinese, english).name;
-        if (const QString missing = missingCharacters(face.font, name); !missing.isEmpty())
-            return QStringLiteral("tile %1's face \u201c%2\u201d has no glyph for \u201c%3\u201d")
-                .arg(QString::number(face.tile), face.family, missing);
-        if (const QString blank = blankCharacters(face.font, name); !blank.isEmpty())
-            return QStringLiteral(
-                       "tile %1's face \u201c%2\u201d draws nothing for \u201c%3\u201d: its font file is damaged")
-                .arg(QString::number(face.tile), face.family, blank);
+        const QString whose = QStringLiteral("tile %1's face").arg(face.tile);
+        if (const QString found = faceProblem(whose, face.family, face.font, name); !found.isEmpty())
+            return found;
     }
     return {};
+}
+
+void ChosenFaceCheck::addDesignFace(const QString &family, const QByteArray &fileBytes)
+{
+    m_designFace = Face{0, family, rawFontOf(family, fileBytes)};
+}
+
+QString ChosenFaceCheck::designProblem(const QString &name, int tile) const
+{
+    const auto chosen =
+        std::find_if(m_faces.begin(), m_faces.end(), [tile](const Face &face) { return face.tile == tile; });
+    const Face *face = m_designFace ? &*m_designFace : chosen != m_faces.end() ? &*chosen : nullptr;
+    if (face == nullptr)
+        return {};
+    return faceProblem(QStringLiteral("the design's face"), face->family, face->font, name);
 }
 
 } // namespace sig

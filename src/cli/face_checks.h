@@ -5,6 +5,8 @@
 #include <QRawFont>
 #include <QString>
 
+#include <optional>
+
 namespace sig {
 
 class TileSet;
@@ -41,6 +43,13 @@ public:
     // a character the face has no glyph for, or a glyph without ink. Empty when they can.
     QString problem(const TileSet &faces, int tile, const QString &chinese, const QString &english) const;
 
+    // The face chosen with --design-face, read from `fileBytes` when the choice was a file.
+    void addDesignFace(const QString &family, const QByteArray &fileBytes);
+    // Why the design's face cannot show `name`, worded as problem() words a tile's: the --design-face
+    // choice, else the face chosen for `tile`, the tile whose face the design takes. Empty when it can,
+    // or when neither was chosen.
+    QString designProblem(const QString &name, int tile) const;
+
 private:
     struct Face
     {
@@ -49,6 +58,7 @@ private:
         QRawFont font;
     };
     QList<Face> m_faces;
+    std::optional<Face> m_designFace;
 };
 
 } // namespace sig

@@ -1,6 +1,8 @@
 #include "cli/single_output.h"
 
 #include "cli/cli_faces.h"
+#include "cli/design_options.h"
+#include "cli/design_output.h"
 #include "cli/messages.h"
 #include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
@@ -38,6 +40,37 @@ QList<TileJob> singleOutputJobs(const CliOptions &options, const TileSet &faces)
     return outputJobs(faces, options.tile, options.chinese, englishName(options));
 }
 
+// The tiles' bytes, or why they are not written: a --face choice lacking a character of its tile's
+// name, a character no installed font has.
+DrawnOutput drawTiles(const CliOptions &options, const TileFaces &faces)
+{
+    if (const QString problem = faces.check.problem(*faces.faces, options.tile, options.chinese, englishName(options));
+        !problem.isEmpty())
+        return {{}, {problem}};
+    DrawnOutput drawn{singleOutputBytes(options, *faces.faces), {}};
+    reportMissingBundledFiles();
+    // Asked after drawing, which loads the fonts that decide what can be drawn.
+    if (!options.allowMissing)
+        drawn.problems = missingCharacterLines(singleOutputJobs(options, *faces.faces), options.tile);
+    return drawn;
+}
+
+// Standard output for "-"; the exit status.
+int writeOutput(const QString &output, const QByteArray &bytes)
+{
+    if (output == QLatin1String("-")) {
+        if (writeToStandardOutput(bytes))
+            return 0;
+        printError(QStringLiteral("cannot write to standard output"));
+        return 1;
+    }
+    const WriteOutcome outcome = WriteToFile(output, bytes);
+    if (outcome.written)
+        return 0;
+    printError(QStringLiteral("cannot write %1: %2").arg(output, describeWriteFailureInEnglish(outcome)));
+    return 1;
+}
+
 } // namespace
 
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
@@ -52,36 +85,18 @@ QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 
 int runSingleOutput(const CliOptions &options, const TileFaces &faces)
 {
-    if (const QString problem = faces.check.problem(*faces.faces, options.tile, options.chinese, englishName(options));
-        !problem.isEmpty()) {
-        printError(problem);
-        return 1;
-    }
-    const QByteArray bytes = singleOutputBytes(options, *faces.faces);
-    reportMissingBundledFiles();
-    // Asked after drawing, which loads the fonts that decide what can be drawn.
-    const QStringList missing = options.allowMissing
-                                    ? QStringList()
-                                    : missingCharacterLines(singleOutputJobs(options, *faces.faces), options.tile);
-    for (const QString &line : missing)
+    const DrawnOutput drawn =
+        options.designOutput ? drawDesignOutput(options, faces, designedName(options.chinese, englishName(options)))
+                             : drawTiles(options, faces);
+    for (const QString &line : drawn.problems)
         printError(line);
-    if (!missing.isEmpty())
+    if (!drawn.problems.isEmpty())
         return 1;
-    if (bytes.isEmpty()) {
+    if (drawn.bytes.isEmpty()) {
         printError(QStringLiteral("the picture could not be encoded"));
         return 1;
     }
-    if (options.output == QLatin1String("-")) {
-        if (writeToStandardOutput(bytes))
-            return 0;
-        printError(QStringLiteral("cannot write to standard output"));
-        return 1;
-    }
-    const WriteOutcome outcome = WriteToFile(options.output, bytes);
-    if (outcome.written)
-        return 0;
-    printError(QStringLiteral("cannot write %1: %2").arg(options.output, describeWriteFailureInEnglish(outcome)));
-    return 1;
+    return writeOutput(options.output, drawn.bytes);
 }
 
 } // namespace sig

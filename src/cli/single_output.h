@@ -13,8 +13,9 @@ struct TileFaces;
 // The bytes of one output (the sheet or a tile) for the command line's names and choices.
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces);
 
-// Writes one output to options.output (standard output for "-"); the exit status. A face chosen with
-// --face that cannot draw the name its tile shows is a failure: nothing is written.
+// Writes one output (the sheet, a tile, or with --design the designed name) to options.output
+// (standard output for "-"); the exit status. A face chosen with --face (or --design-face) that cannot
+// draw the name it is to show is a failure: nothing is written.
 int runSingleOutput(const CliOptions &options, const TileFaces &faces);
 
 } // namespace sig
