@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "model/tile_catalogue.h"
 #include "ui/common_dlg.h"
 #include "ui/controls.h"
 #include "ui/draw_panel.h"
@@ -7,9 +8,11 @@
 #include "ui/preview.h"
 #include "ui/prompts.h"
 #include "ui/sheet_save.h"
+#include "ui/studio_window.h"
 #include "ui/tile_menu.h"
 
 #include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 #include <QGuiApplication>
@@ -179,6 +182,17 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int tile = event->button() == Qt::LeftButton ? tileAt(event->position().toPoint()) : 0;
+    if (tile == 0) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    openStudio(tile);
+}
+
 // Shift+F10 opens the menu of the focused control: a field's own edit menu, else the tiles' menu.
 void MainWindow::openMenuFromKeyboard()
 {
@@ -188,6 +202,31 @@ void MainWindow::openMenuFromKeyboard()
     const QPoint centre = focused->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, focused->mapToGlobal(centre));
     QCoreApplication::sendEvent(focused, &event);
+}
+
+void MainWindow::openStudio(int tile)
+{
+    if (tile < 1 || tile > m_tiles->TileFonts().count())
+        return;
+    StudioRequest request;
+    request.tile = tile;
+    request.caption = m_tiles->TileCaptions().item(tile);
+    request.name = fieldText(tileScript(tile) == TileScript::Chinese ? m_chineseField : m_englishField);
+    request.design = m_tiles->design(tile).value_or(Design{});
+    if (request.design.face.isEmpty())
+        request.design.face = m_tiles->TileFonts().item(tile);
+    if (m_studio == nullptr) {
+        m_studio = new StudioWindow(*m_prompts, this);
+        m_studio->setActions(m_studioActions);
+    }
+    m_studio->openOn(request);
+}
+
+void MainWindow::setStudioActions(StudioActions *actions)
+{
+    m_studioActions = actions;
+    if (m_studio != nullptr)
+        m_studio->setActions(actions);
 }
 
 DrawPanel *MainWindow::tilePanel(int k) const

@@ -21,6 +21,8 @@ class CommonDlg;
 class DrawPanel;
 class HyperLinker;
 class Prompts;
+class StudioActions;
+class StudioWindow;
 
 // The program's one window: a fixed-size frame holding the sixteen controls of the control table, built
 // hidden in table order. Esc closes it; Enter and F1 do nothing. It edits the tile set it is given and
@@ -53,6 +55,13 @@ public:
     // What the tiles show now; the preview reads and writes it.
     DrawnTiles &drawnTiles() { return m_drawnTiles; }
 
+    // Opens the studio on tile `tile` (1-based) with the name its field holds now, its face and its
+    // design; the one studio, made on first use and owned by the window, is raised on the new tile.
+    void openStudio(int tile);
+    StudioWindow *studio() const { return m_studio; }
+    // What the studio's buttons do; without any (nullptr) they are disabled. Must outlive the window.
+    void setStudioActions(StudioActions *actions);
+
     // Shows the controls whose visible flag is set, without activating anything.
     void showConfiguredControls();
     // Shows and activates the window with the focus on its first tab stop.
@@ -64,6 +73,8 @@ protected:
     // control that has no menu of its own opens the menu of all six tiles.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // A double-click on a tile opens the studio on it.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QObject *createControl(const ControlSpec &row);
@@ -88,6 +99,8 @@ private:
     HyperLinker *m_forumLink = nullptr;
     std::array<DrawPanel *, 6> m_tilePanels{};
     DrawnTiles m_drawnTiles;
+    StudioWindow *m_studio = nullptr;
+    StudioActions *m_studioActions = nullptr;
 };
 
 // Runs while the window is built and still hidden: every control exists, nothing is shown yet.

@@ -47,6 +47,16 @@ void addTileEntries(QMenu &menu, int tile, MainWindow &window)
     });
 }
 
+void addStudioEntry(QMenu &menu, int tile, MainWindow &window)
+{
+    QPointer<MainWindow> guarded(&window);
+    QAction *design = menu.addAction(QStringLiteral("设计…"), &menu, [tile, guarded] {
+        if (guarded)
+            guarded->openStudio(tile);
+    });
+    design->setObjectName(QStringLiteral("designTile"));
+}
+
 void addSheetEntry(QMenu &menu, MainWindow &window)
 {
     QPointer<MainWindow> guarded(&window);
@@ -65,6 +75,8 @@ QMenu *tileMenu(int tile, MainWindow &window)
     addTileEntries(*menu, tile, window);
     menu->addSeparator();
     addSheetEntry(*menu, window);
+    menu->addSeparator();
+    addStudioEntry(*menu, tile, window);
     return menu;
 }
 
@@ -76,6 +88,8 @@ QMenu *windowTileMenu(MainWindow &window)
         QMenu *sub = menu->addMenu(QStringLiteral("&%1 %2").arg(k).arg(captions.item(k)));
         sub->setObjectName(QStringLiteral("tile%1").arg(k));
         addTileEntries(*sub, k, window);
+        sub->addSeparator();
+        addStudioEntry(*sub, k, window);
     }
     menu->addSeparator();
     addSheetEntry(*menu, window);
