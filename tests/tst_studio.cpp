@@ -421,6 +421,7 @@ private Q_SLOTS:
         OPEN_ON(2);
         const Design before = studio()->design();
         QCOMPARE(before.points, std::nullopt);
+        const int shapedBefore = studio()->layouts().shapedCount();
         Design expected = before;
         m_fixture.prompts.inkColour = [](const QColor &) { return std::optional<QColor>(QColor(0x12, 0x34, 0x56)); };
         if (part == QLatin1StringView("Size")) {
@@ -448,6 +449,9 @@ private Q_SLOTS:
             expected.background = 0xFFFFFFFFu;
         }
         QCOMPARE(studio()->design(), expected);
+        QCOMPARE(controls()->design(), expected);
+        // The name was shaped once in the face: a change of shaping draws it from the same layout.
+        QCOMPARE(studio()->layouts().shapedCount(), shapedBefore);
         const QString resetName = part == QLatin1StringView("CustomInk") ? QStringLiteral("resetInk") : QStringLiteral("reset") + part;
         auto *reset = controls()->findChild<QToolButton *>(resetName);
         QVERIFY(reset != nullptr);

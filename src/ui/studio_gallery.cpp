@@ -82,6 +82,7 @@ void StudioGallery::refilter()
 void StudioGallery::relayout()
 {
     m_columns = std::max(1, viewport()->width() / kCardSize.width());
+    m_cellWidth = std::max(kCardSize.width(), viewport()->width() / m_columns);
     m_cells.clear();
     m_headingRow = -1;
     int row = 0, column = 0;
@@ -112,7 +113,7 @@ QRect StudioGallery::contentRect(int index) const
     const int column = index < int(m_cells.size()) ? m_cells[std::size_t(index)].x() : 0;
     const bool pastHeading = m_headingRow >= 0 && row > m_headingRow;
     const int top = row * kCardSize.height() - (pastHeading ? kCardSize.height() - kHeadingHeight : 0);
-    return QRect(QPoint(column * kCardSize.width(), top), kCardSize);
+    return QRect(column * m_cellWidth, top, m_cellWidth, kCardSize.height());
 }
 
 QRect StudioGallery::cardRect(const QString &family) const

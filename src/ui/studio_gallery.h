@@ -78,6 +78,7 @@ private:
     std::vector<QPoint> m_cells; // each shown card's column and row
     int m_headingRow = -1;       // the row the heading takes, or -1
     int m_columns = 1;
+    int m_cellWidth = kCardSize.width(); // the cards share the width out evenly
     int m_rows = 0;
     int m_selected = -1;
     QHash<QString, QImage> m_pictures; // by family, for m_name

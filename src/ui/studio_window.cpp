@@ -72,6 +72,7 @@ QWidget *StudioWindow::buildGallerySide()
     m_faceFilter->setObjectName(QStringLiteral("faceFilter"));
     m_faceFilter->setPlaceholderText(QStringLiteral("按字体名筛选"));
     m_faceFilter->setClearButtonEnabled(true);
+    m_faceFilter->setMinimumWidth(m_faceFilter->fontMetrics().horizontalAdvance(m_faceFilter->placeholderText()) + 48);
     m_kindRow->addWidget(m_faceFilter);
     column->addLayout(m_kindRow);
     m_gallery = new StudioGallery(m_layouts, side);
@@ -172,6 +173,7 @@ void StudioWindow::offerKindFilters()
         auto *button = new QPushButton(labels[i], this);
         button->setCheckable(true);
         button->setFlat(true);
+        button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("kind%1").arg(i));
         m_kinds->addButton(button);
         m_kindRow->insertWidget(i, button);
