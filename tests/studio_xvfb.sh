@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The studio in a real X server: type a name into the window, double-click the cursive tile, type
 # another name in the studio and see the gallery redraw, move through the cards with the arrow keys
-# and choose one with Enter (the large design changes), then Esc closes the studio and then the
-# program (status 0). KEEP_SHOTS=DIR keeps the screenshots there.
+# and choose one with Enter (the large design changes); Esc closes the studio; opened again, it does
+# not keep the program alive when Esc closes the main window (status 0). KEEP_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 program=$1
 title='砚溪岚舍网签名设计 V1.0'
@@ -64,6 +64,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 ! xdotool search --onlyvisible --name '签名设计室' >/dev/null 2>&1 || { echo "Esc did not close the studio"; exit 1; }
+
+# Esc in the main window ends the program even while the studio is open.
+xdotool mousemove --window "$window" 300 110 click --repeat 2 --delay 80 1
+timeout 20 xdotool search --sync --onlyvisible --name '签名设计室' >/dev/null || { echo "the studio did not open again"; exit 1; }
 xdotool windowfocus --sync "$window"
 xdotool key Escape
 wait_for_exit

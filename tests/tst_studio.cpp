@@ -346,7 +346,7 @@ private Q_SLOTS:
         typeName(name);
         const QStringList all = gallery()->shownFamilies();
         QVERIFY(studio()->kindButton(absentKind) == nullptr);
-        QPushButton *button = studio()->kindButton(kind);
+        QAbstractButton *button = studio()->kindButton(kind);
         QVERIFY(button != nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(gallery()->shownFamilies(), expected);

@@ -86,11 +86,14 @@ DesignControls::DesignControls(Prompts &prompts, QWidget *parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    buildRows(*grid);
+    createWidgets();
+    layOut(*grid);
+    addResets(*grid);
+    connectWidgets();
     showDesign();
 }
 
-void DesignControls::buildRows(QGridLayout &grid)
+void DesignControls::createWidgets()
 {
     m_fit = new QCheckBox(QStringLiteral("适合宽度"), this);
     m_fit->setObjectName(QStringLiteral("fitWidth"));
@@ -102,7 +105,11 @@ void DesignControls::buildRows(QGridLayout &grid)
     m_weight->setRange(int(kMinWeight * kWeightSteps), int(kMaxWeight * kWeightSteps));
     m_ink = colourBox(kInks, QStringLiteral("ink"), this);
     m_background = colourBox(kBackgrounds, QStringLiteral("background"), this);
+}
 
+// One row a part: its name, its widgets, and (in the third column) its reset.
+void DesignControls::layOut(QGridLayout &grid)
+{
     auto *size = new QHBoxLayout;
     size->addWidget(m_fit);
     size->addWidget(m_points, 1);
@@ -126,6 +133,11 @@ void DesignControls::buildRows(QGridLayout &grid)
         else
             grid.addWidget(single[std::size_t(row)], row, 1);
     }
+    grid.setColumnStretch(1, 1);
+}
+
+void DesignControls::addResets(QGridLayout &grid)
+{
     const Design defaults;
     addReset(grid, 0, QStringLiteral("resetSize"), [this, defaults](Design &d) {
         d.points = defaults.points;
@@ -139,8 +151,10 @@ void DesignControls::buildRows(QGridLayout &grid)
     addReset(grid, 4, QStringLiteral("resetInk"), [defaults](Design &d) { d.ink = defaults.ink; });
     addReset(grid, 5, QStringLiteral("resetBackground"),
              [defaults](Design &d) { d.background = defaults.background; });
-    grid.setColumnStretch(1, 1);
+}
 
+void DesignControls::connectWidgets()
+{
     connect(m_fit, &QCheckBox::toggled, this, &DesignControls::readWidgets);
     connect(m_points, &QDoubleSpinBox::valueChanged, this, &DesignControls::readWidgets);
     connect(m_spacing, &QDoubleSpinBox::valueChanged, this, &DesignControls::readWidgets);

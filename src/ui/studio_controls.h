@@ -46,7 +46,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void buildRows(QGridLayout &grid);
+    void createWidgets();
+    void layOut(QGridLayout &grid);
+    void addResets(QGridLayout &grid);
+    void connectWidgets();
     QToolButton *addReset(QGridLayout &grid, int row, const QString &name, std::function<void(Design &)> part);
     void resetPart(const std::function<void(Design &)> &part);
     void showDesign();

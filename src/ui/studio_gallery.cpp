@@ -289,8 +289,12 @@ void StudioGallery::paintCard(QPainter &painter, int index, const QRect &cell)
     painter.drawImage(area.topLeft(), picture(face));
     const QString label = face.kindLabel.isEmpty() ? face.family : face.family + QStringLiteral(" · ") + face.kindLabel;
     const QRect text(card.left() + 6, area.bottom() + 2, card.width() - 12, card.bottom() - area.bottom() - 4);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    painter.setFont(small);
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(text, Qt::AlignCenter, painter.fontMetrics().elidedText(label, Qt::ElideRight, text.width()));
+    painter.setFont(font());
 }
 
 void StudioGallery::paintEvent(QPaintEvent *event)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sig {
@@ -170,24 +171,25 @@ void StudioWindow::offerKindFilters()
         delete button;
     }
     for (int i = 0; i < labels.size(); ++i) {
-        auto *button = new QPushButton(labels[i], this);
+        // Tool buttons, as narrow as their labels: six kinds and the filter fit the gallery's width.
+        auto *button = new QToolButton(this);
+        button->setText(labels[i]);
         button->setCheckable(true);
-        button->setFlat(true);
-        button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        button->setAutoRaise(true);
         button->setObjectName(QStringLiteral("kind%1").arg(i));
         m_kinds->addButton(button);
         m_kindRow->insertWidget(i, button);
     }
-    if (QPushButton *all = kindButton(allKindsLabel()))
+    if (QAbstractButton *all = kindButton(allKindsLabel()))
         all->setChecked(true);
     m_gallery->setKindFilter(allKindsLabel());
 }
 
-QPushButton *StudioWindow::kindButton(const QString &label) const
+QAbstractButton *StudioWindow::kindButton(const QString &label) const
 {
     for (QAbstractButton *button : m_kinds->buttons())
         if (button->text() == label)
-            return qobject_cast<QPushButton *>(button);
+            return button;
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QLineEdit;
@@ -59,7 +60,7 @@ public:
     QPushButton *exportButton() const { return m_export; }
     QPushButton *copyButton() const { return m_copy; }
     // The kind filter button labelled `label`, or nullptr when the name's script offers none such.
-    QPushButton *kindButton(const QString &label) const;
+    QAbstractButton *kindButton(const QString &label) const;
 
 protected:
     void hideEvent(QHideEvent *event) override;
