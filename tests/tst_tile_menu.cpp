@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(menu != nullptr);
         QCOMPARE(texts(*menu),
                  (QStringList{QStringLiteral("复制图片"), QStringLiteral("导出图片…"), QStringLiteral("字体…"),
-                              QStringLiteral("自动缩小"), QStringLiteral("导出整张…")}));
+                              QStringLiteral("自动缩小"), QStringLiteral("导出整张…"), QStringLiteral("设计…")}));
         menu->close();
         QCOMPARE(QApplication::focusWidget(), focused);
     }

@@ -1,5 +1,7 @@
 #include "ui/design_actions.h"
 
+#include "ui/studio_actions.h"
+
 #include "export/design_export.h"
 #include "export/image_export.h"
 #include "fonts/font_file.h"
@@ -58,6 +60,36 @@ void copyDesign(Prompts & /*prompts*/, const QString &name, const Design &design
     const ExportOptions options = loadExportOptions(*programSettings(), ExportTarget::Design);
     QGuiApplication::clipboard()->setMimeData(
         pictureMimeData(designImage(name, design, options), designImage(name, design, opaqueOptions(options))));
+}
+
+namespace {
+
+class WindowStudioActions final : public StudioActions
+{
+public:
+    explicit WindowStudioActions(MainWindow &window)
+        : m_window(window)
+    {}
+
+    void applyToTile(int tile, const Design &design) override { applyDesignToTile(m_window, tile, design); }
+    void exportDesign(QWidget *owner, const QString &name, const Design &design, const QString &faceLabel) override
+    {
+        sig::exportDesign(owner, m_window.prompts(), name, design, faceLabel);
+    }
+    void copyDesign(const QString &name, const Design &design) override
+    {
+        sig::copyDesign(m_window.prompts(), name, design);
+    }
+
+private:
+    MainWindow &m_window;
+};
+
+} // namespace
+
+std::unique_ptr<StudioActions> windowStudioActions(MainWindow &window)
+{
+    return std::make_unique<WindowStudioActions>(window);
 }
 
 } // namespace sig

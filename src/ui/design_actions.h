@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace sig {
@@ -28,5 +30,9 @@ void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const D
 // BMP, JPEG and PPM on white where it is transparent. Nothing is asked; `prompts` is where a question
 // would go.
 void copyDesign(Prompts &prompts, const QString &name, const Design &design);
+
+class StudioActions;
+// The studio's buttons acting on `window`: the functions above, asking through the window's prompts.
+std::unique_ptr<StudioActions> windowStudioActions(MainWindow &window);
 
 } // namespace sig

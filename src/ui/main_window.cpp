@@ -1,15 +1,20 @@
 #include "ui/main_window.h"
 
+#include "model/tile_catalogue.h"
 #include "ui/common_dlg.h"
 #include "ui/controls.h"
+#include "ui/design_actions.h"
 #include "ui/draw_panel.h"
 #include "ui/hyper_linker.h"
 #include "ui/preview.h"
 #include "ui/prompts.h"
 #include "ui/sheet_save.h"
+#include "ui/studio_actions.h"
+#include "ui/studio_window.h"
 #include "ui/tile_menu.h"
 
 #include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 #include <QGuiApplication>
@@ -73,6 +78,8 @@ MainWindow::MainWindow(TileSet &tiles, Prompts &prompts, QWidget *parent)
     }
     bindEvents();
     setupKeys();
+    m_ownActions = windowStudioActions(*this);
+    m_studioActions = m_ownActions.get();
 }
 
 QObject *MainWindow::createControl(const ControlSpec &row)
@@ -179,6 +186,17 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int tile = event->button() == Qt::LeftButton ? tileAt(event->position().toPoint()) : 0;
+    if (tile == 0) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    openStudio(tile);
+}
+
 // Shift+F10 opens the menu of the focused control: a field's own edit menu, else the tiles' menu.
 void MainWindow::openMenuFromKeyboard()
 {
@@ -188,6 +206,31 @@ void MainWindow::openMenuFromKeyboard()
     const QPoint centre = focused->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, focused->mapToGlobal(centre));
     QCoreApplication::sendEvent(focused, &event);
+}
+
+void MainWindow::openStudio(int tile)
+{
+    if (tile < 1 || tile > m_tiles->TileFonts().count())
+        return;
+    StudioRequest request;
+    request.tile = tile;
+    request.caption = m_tiles->TileCaptions().item(tile);
+    request.name = fieldText(tileScript(tile) == TileScript::Chinese ? m_chineseField : m_englishField);
+    request.design = m_tiles->design(tile).value_or(Design{});
+    if (request.design.face.isEmpty())
+        request.design.face = m_tiles->TileFonts().item(tile);
+    if (m_studio == nullptr) {
+        m_studio = new StudioWindow(*m_prompts, this);
+        m_studio->setActions(m_studioActions);
+    }
+    m_studio->openOn(request);
+}
+
+void MainWindow::setStudioActions(StudioActions *actions)
+{
+    m_studioActions = actions;
+    if (m_studio != nullptr)
+        m_studio->setActions(actions);
 }
 
 DrawPanel *MainWindow::tilePanel(int k) const

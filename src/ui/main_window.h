@@ -3,6 +3,7 @@
 #include "model/tile_set.h"
 #include "ui/control_table.h"
 #include "ui/preview.h"
+#include "ui/studio_actions.h"
 
 #include <QWidget>
 
@@ -21,6 +22,8 @@ class CommonDlg;
 class DrawPanel;
 class HyperLinker;
 class Prompts;
+
+class StudioWindow;
 
 // The program's one window: a fixed-size frame holding the sixteen controls of the control table, built
 // hidden in table order. Esc closes it; Enter and F1 do nothing. It edits the tile set it is given and
@@ -53,6 +56,13 @@ public:
     // What the tiles show now; the preview reads and writes it.
     DrawnTiles &drawnTiles() { return m_drawnTiles; }
 
+    // Opens the studio on tile `tile` (1-based) with the name its field holds now, its face and its
+    // design; the one studio, made on first use and owned by the window, is raised on the new tile.
+    void openStudio(int tile);
+    StudioWindow *studio() const { return m_studio; }
+    // What the studio's buttons do; without any (nullptr) they are disabled. Must outlive the window.
+    void setStudioActions(StudioActions *actions);
+
     // Shows the controls whose visible flag is set, without activating anything.
     void showConfiguredControls();
     // Shows and activates the window with the focus on its first tab stop.
@@ -64,6 +74,8 @@ protected:
     // control that has no menu of its own opens the menu of all six tiles.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // A double-click on a tile opens the studio on it.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QObject *createControl(const ControlSpec &row);
@@ -88,6 +100,9 @@ private:
     HyperLinker *m_forumLink = nullptr;
     std::array<DrawPanel *, 6> m_tilePanels{};
     DrawnTiles m_drawnTiles;
+    StudioWindow *m_studio = nullptr;
+    std::unique_ptr<StudioActions> m_ownActions; // the real ones, until a test gives others
+    StudioActions *m_studioActions = nullptr;
 };
 
 // Runs while the window is built and still hidden: every control exists, nothing is shown yet.

@@ -46,6 +46,16 @@ void addTileEntries(QMenu &menu, int tile, MainWindow &window)
         if (guarded)
             setTileShrinking(*guarded, tile, on);
     });
+}
+
+void addStudioEntry(QMenu &menu, int tile, MainWindow &window)
+{
+    QPointer<MainWindow> guarded(&window);
+    QAction *design = menu.addAction(QStringLiteral("设计…"), &menu, [tile, guarded] {
+        if (guarded)
+            guarded->openStudio(tile);
+    });
+    design->setObjectName(QStringLiteral("designTile"));
     if (window.tiles().design(tile)) {
         QAction *undesign = menu.addAction(QStringLiteral("取消设计"), &menu, [tile, guarded] {
             if (guarded)
@@ -73,6 +83,8 @@ QMenu *tileMenu(int tile, MainWindow &window)
     addTileEntries(*menu, tile, window);
     menu->addSeparator();
     addSheetEntry(*menu, window);
+    menu->addSeparator();
+    addStudioEntry(*menu, tile, window);
     return menu;
 }
 
@@ -84,6 +96,8 @@ QMenu *windowTileMenu(MainWindow &window)
         QMenu *sub = menu->addMenu(QStringLiteral("&%1 %2").arg(k).arg(captions.item(k)));
         sub->setObjectName(QStringLiteral("tile%1").arg(k));
         addTileEntries(*sub, k, window);
+        sub->addSeparator();
+        addStudioEntry(*sub, k, window);
     }
     menu->addSeparator();
     addSheetEntry(*menu, window);

@@ -1,0 +1,228 @@
+#include "ui/studio_window.h"
+
+#include "fonts/font_record.h"
+#include "ui/settings.h"
+#include "ui/studio_actions.h"
+#include "ui/studio_controls.h"
+#include "ui/studio_gallery.h"
+#include "ui/studio_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sig {
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("studio/geometry");
+constexpr QSize kFirstSize(1000, 660);
+
+} // namespace
+
+StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_prompts(&prompts)
+{
+    setObjectName(QStringLiteral("studio"));
+    setWindowTitle(QStringLiteral("签名设计室"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("姓名"), this));
+    m_nameField = new QLineEdit(this);
+    m_nameField->setObjectName(QStringLiteral("studioName"));
+    QFont large = m_nameField->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    m_nameField->setFont(large);
+    top->addWidget(m_nameField, 1);
+    layout->addLayout(top);
+    auto *body = new QHBoxLayout;
+    body->addWidget(buildGallerySide(), 3);
+    body->addWidget(buildDesignSide(), 2);
+    layout->addLayout(body, 1);
+
+    connect(m_nameField, &QLineEdit::textChanged, this, &StudioWindow::nameEdited);
+    connect(m_gallery, &StudioGallery::faceChosen, this, &StudioWindow::chooseFace);
+    connect(m_controls, &DesignControls::changed, this, &StudioWindow::controlsChanged);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    setActions(nullptr);
+
+    // Where the person left it last time; a first start takes a size that shows three columns of cards.
+    if (!programSettings()->value(kGeometryKey).isValid() ||
+        !restoreGeometry(programSettings()->value(kGeometryKey).toByteArray()))
+        resize(kFirstSize);
+}
+
+QWidget *StudioWindow::buildGallerySide()
+{
+    auto *side = new QWidget(this);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_kindRow = new QHBoxLayout;
+    m_kinds = new QButtonGroup(this);
+    m_kinds->setExclusive(true);
+    m_kindRow->addStretch(1);
+    m_faceFilter = new QLineEdit(side);
+    m_faceFilter->setObjectName(QStringLiteral("faceFilter"));
+    m_faceFilter->setPlaceholderText(QStringLiteral("按字体名筛选"));
+    m_faceFilter->setClearButtonEnabled(true);
+    m_faceFilter->setMinimumWidth(m_faceFilter->fontMetrics().horizontalAdvance(m_faceFilter->placeholderText()) + 48);
+    m_kindRow->addWidget(m_faceFilter);
+    column->addLayout(m_kindRow);
+    m_gallery = new StudioGallery(m_layouts, side);
+    m_gallery->setObjectName(QStringLiteral("gallery"));
+    column->addWidget(m_gallery, 1);
+    connect(m_faceFilter, &QLineEdit::textChanged, m_gallery, &StudioGallery::setNameFilter);
+    connect(m_kinds, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton *button) { m_gallery->setKindFilter(button->text()); });
+    return side;
+}
+
+QWidget *StudioWindow::buildDesignSide()
+{
+    auto *side = new QWidget(this);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_view = new StudioView(side);
+    m_view->setObjectName(QStringLiteral("design"));
+    column->addWidget(m_view, 1);
+    m_controls = new DesignControls(*m_prompts, side);
+    column->addWidget(m_controls);
+    auto *buttons = new QHBoxLayout;
+    m_apply = new QPushButton(QStringLiteral("用于此格"), side);
+    m_apply->setObjectName(QStringLiteral("applyToTile"));
+    m_export = new QPushButton(QStringLiteral("导出…"), side);
+    m_export->setObjectName(QStringLiteral("exportDesign"));
+    m_copy = new QPushButton(QStringLiteral("复制"), side);
+    m_copy->setObjectName(QStringLiteral("copyDesign"));
+    buttons->addStretch(1);
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_copy);
+    column->addLayout(buttons);
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (m_actions != nullptr)
+            m_actions->applyToTile(m_tile, m_design);
+    });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (m_actions != nullptr)
+            m_actions->exportDesign(this, name(), m_design, faceLabel());
+    });
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        if (m_actions != nullptr)
+            m_actions->copyDesign(name(), m_design);
+    });
+    return side;
+}
+
+void StudioWindow::setActions(StudioActions *actions)
+{
+    m_actions = actions;
+    for (QPushButton *button : {m_apply, m_export, m_copy})
+        button->setEnabled(actions != nullptr);
+}
+
+void StudioWindow::openOn(const StudioRequest &request)
+{
+    m_tile = request.tile;
+    setWindowTitle(QStringLiteral("签名设计室 — %1").arg(request.caption));
+    m_design = clampedDesign(request.design);
+    m_controls->setDesign(m_design);
+    m_nameField->setText(request.name);
+    nameEdited(); // also when the text is the same: the design may have changed
+    // The tile's face is selected, or the stand-in the tiles draw it in when it is not installed.
+    const std::optional<QString> drawn = installedFamilyFor(m_design.face);
+    m_gallery->selectFamily(m_gallery->shownFamilies().contains(m_design.face) ? m_design.face
+                                                                                : drawn.value_or(QString()));
+    show();
+    raise();
+    activateWindow();
+    m_nameField->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QString StudioWindow::name() const
+{
+    return m_nameField->text();
+}
+
+void StudioWindow::nameEdited()
+{
+    offerKindFilters();
+    m_gallery->setName(name());
+    redrawDesign();
+}
+
+// The kinds of the name's script; the filter chosen stays while the script does.
+void StudioWindow::offerKindFilters()
+{
+    const QStringList labels = kindFilters(name());
+    if (labels == m_kindLabels)
+        return;
+    m_kindLabels = labels;
+    for (QAbstractButton *button : m_kinds->buttons()) {
+        m_kinds->removeButton(button);
+        delete button;
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        // Tool buttons, as narrow as their labels: six kinds and the filter fit the gallery's width.
+        auto *button = new QToolButton(this);
+        button->setText(labels[i]);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setObjectName(QStringLiteral("kind%1").arg(i));
+        m_kinds->addButton(button);
+        m_kindRow->insertWidget(i, button);
+    }
+    if (QAbstractButton *all = kindButton(allKindsLabel()))
+        all->setChecked(true);
+    m_gallery->setKindFilter(allKindsLabel());
+}
+
+QAbstractButton *StudioWindow::kindButton(const QString &label) const
+{
+    for (QAbstractButton *button : m_kinds->buttons())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+void StudioWindow::chooseFace(const StudioFace &face)
+{
+    m_design.face = face.family;
+    m_design.faceFile = face.file;
+    m_controls->setDesign(m_design);
+    redrawDesign();
+}
+
+void StudioWindow::controlsChanged()
+{
+    m_design = m_controls->design();
+    redrawDesign();
+}
+
+void StudioWindow::redrawDesign()
+{
+    m_view->setContent(m_layouts.layout(name(), m_design.face), m_design);
+}
+
+// The face as a file name shows it: its kind where the gallery knows one ("王羲之-行书"), else its family.
+QString StudioWindow::faceLabel() const
+{
+    const QString kind = m_gallery->faceOf(m_design.face).kindLabel;
+    return kind.isEmpty() ? m_design.face : kind;
+}
+
+void StudioWindow::hideEvent(QHideEvent *event)
+{
+    programSettings()->setValue(kGeometryKey, saveGeometry());
+    QWidget::hideEvent(event);
+}
+
+} // namespace sig

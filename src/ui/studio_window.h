@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/design.h"
+#include "ui/studio_faces.h"
+#include "ui/studio_layouts.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace sig {
+
+class DesignControls;
+class Prompts;
+class StudioActions;
+class StudioGallery;
+class StudioView;
+
+// What the studio opens on: a tile, the name it shows now, and the design to start from (the tile's
+// own design, or one in the tile's face).
+struct StudioRequest
+{
+    int tile = 0;
+    QString caption;
+    QString name;
+    Design design;
+};
+
+// The studio (签名设计室): the name at the top, the gallery of the faces that draw it, the design
+// large with its controls, and "用于此格", "导出…", "复制". Every keystroke in the name redraws; the
+// studio's name never writes back to the main window. A window of its own, not modal, resizable, its
+// size and place remembered in the settings; Esc closes it. The buttons act through the StudioActions
+// it is given, and stay disabled while it has none.
+class StudioWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // Colours are asked for through `prompts`, which must outlive the studio.
+    StudioWindow(Prompts &prompts, QWidget *parent = nullptr);
+
+    // Shows (or raises) the studio on the request's tile.
+    void openOn(const StudioRequest &request);
+    void setActions(StudioActions *actions);
+
+    int tile() const { return m_tile; }
+    QString name() const;
+    const Design &design() const { return m_design; }
+    const LayoutCache &layouts() const { return m_layouts; }
+
+    QLineEdit *nameField() const { return m_nameField; }
+    QLineEdit *faceFilter() const { return m_faceFilter; }
+    StudioGallery *gallery() const { return m_gallery; }
+    DesignControls *controls() const { return m_controls; }
+    StudioView *view() const { return m_view; }
+    QPushButton *applyButton() const { return m_apply; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *copyButton() const { return m_copy; }
+    // The kind filter button labelled `label`, or nullptr when the name's script offers none such.
+    QAbstractButton *kindButton(const QString &label) const;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *buildGallerySide();
+    QWidget *buildDesignSide();
+    void nameEdited();
+    void offerKindFilters();
+    void chooseFace(const StudioFace &face);
+    void controlsChanged();
+    void redrawDesign();
+    QString faceLabel() const;
+
+    Prompts *m_prompts;
+    StudioActions *m_actions = nullptr;
+    LayoutCache m_layouts;
+    int m_tile = 0;
+    Design m_design;
+    QLineEdit *m_nameField = nullptr;
+    QLineEdit *m_faceFilter = nullptr;
+    QHBoxLayout *m_kindRow = nullptr;
+    QButtonGroup *m_kinds = nullptr;
+    QStringList m_kindLabels;
+    StudioGallery *m_gallery = nullptr;
+    DesignControls *m_controls = nullptr;
+    StudioView *m_view = nullptr;
+    QPushButton *m_apply = nullptr;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_copy = nullptr;
+};
+
+} // namespace sig
