@@ -1,9 +1,11 @@
 // A warm preview of the six tiles with a 100,000-character name in both fields, for four kinds of
 // name: Chinese, Latin, Hebrew (laid out right to left) and Latin with combining marks. Each sample
 // toggles 反色 so that every tile is drawn again. The figures are measured in interleaved rounds so
-// that a noisy neighbour slows all alike.
+// that a noisy neighbour slows all alike; the CPU time the preview's thread used is measured beside
+// the elapsed time, as it is much steadier while other work shares the machine. The four names take
+// turns, so each preview lays its name out afresh (a surface keeps only its last three layouts).
 //   bench_long_names [rounds]          median, min and max of each figure (default 15 rounds)
-//   bench_long_names --raw [rounds]    one "figure<TAB>ms" line a sample, for bench/long_names
+//   bench_long_names --raw [rounds]    one "figure<TAB>ms<TAB>cpu-ms" line a sample, for bench/long_names
 #include "fonts/face_catalogue.h"
 #include "tile_fixture.h"
 #include "ui/preview.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 using namespace sig;
@@ -37,7 +40,15 @@ struct Figure
     const char *name;
     QString text;
     std::vector<double> ms;
+    std::vector<double> cpuMs;
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void previewWith(TileWindowFixture &fixture, const QString &name)
 {
@@ -48,11 +59,11 @@ void previewWith(TileWindowFixture &fixture, const QString &name)
     RenderPreview(*fixture.window);
 }
 
-void report(Figure &figure)
+void report(const char *name, const char *what, std::vector<double> &ms)
 {
-    std::sort(figure.ms.begin(), figure.ms.end());
-    std::printf("%-28s median %9.2f ms   min %9.2f   max %9.2f   (%zu rounds)\n", figure.name,
-                figure.ms[figure.ms.size() / 2], figure.ms.front(), figure.ms.back(), figure.ms.size());
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-16s %-8s median %9.2f ms   min %9.2f   max %9.2f   (%zu rounds)\n", name, what, ms[ms.size() / 2],
+                ms.front(), ms.back(), ms.size());
 }
 
 } // namespace
@@ -67,10 +78,10 @@ int main(int argc, char **argv)
     TileWindowFixture fixture;
     fixture.open();
     std::vector<Figure> figures = {
-        {"CJK", repeated(QStringLiteral("砚溪岚舍王羲之")), {}},
-        {"Latin", repeated(QStringLiteral("Wang Xizhi ")), {}},
-        {"Hebrew", repeated(QStringLiteral("שלום עולם ")), {}},
-        {"combining marks", repeated(QStringLiteral("Zoe\u0308 Nin\u0303o e\u0301\u0302 ")), {}},
+        {"CJK", repeated(QStringLiteral("砚溪岚舍王羲之")), {}, {}},
+        {"Latin", repeated(QStringLiteral("Wang Xizhi ")), {}, {}},
+        {"Hebrew", repeated(QStringLiteral("שלום עולם ")), {}, {}},
+        {"combining marks", repeated(QStringLiteral("Zoe\u0308 Nin\u0303o e\u0301\u0302 ")), {}, {}},
     };
     for (Figure &figure : figures)
         previewWith(fixture, figure.text); // warm: faces loaded, glyphs cached
@@ -81,17 +92,23 @@ int main(int argc, char **argv)
             for (int which : {1, 2})
                 fixture.field(which)->setText(figure.text);
             QElapsedTimer timer;
+            const double cpuStart = threadCpuMs();
             timer.start();
             previewWith(fixture, figure.text);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const double cpuMs = threadCpuMs() - cpuStart;
             figure.ms.push_back(ms);
+            figure.cpuMs.push_back(cpuMs);
             if (raw)
-                std::printf("%s\t%.3f\n", figure.name, ms);
+                std::printf("%s\t%.3f\t%.3f\n", figure.name, ms, cpuMs);
         }
     }
-    if (!raw)
-        for (Figure &figure : figures)
-            report(figure);
+    if (!raw) {
+        for (Figure &figure : figures) {
+            report(figure.name, "elapsed", figure.ms);
+            report(figure.name, "CPU", figure.cpuMs);
+        }
+    }
     fixture.close();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace sig {
 
@@ -82,7 +83,7 @@ void RunLayout::layOutClusters(bool plain)
     Coverage coverage(m_font);
     const int box = placeholderAdvance(m_font.emPixels);
     QHash<QStringView, Measured> known;
-    const auto measure = [&](QStringView cluster) {
+    const auto measureOnce = [&](QStringView cluster) {
         const auto found = known.constFind(cluster);
         if (found != known.constEnd())
             return *found;
@@ -93,15 +94,33 @@ void RunLayout::layOutClusters(bool plain)
         known.insert(cluster, measured);
         return measured;
     };
+    // Most clusters are one unit: the last one seen in each of 256 slots answers without hashing.
+    struct Recent
+    {
+        char16_t unit = 0;
+        bool known = false;
+        Measured measured{0, false};
+    };
+    std::array<Recent, 256> recent{};
+    const auto measure = [&](QStringView cluster) {
+        if (cluster.size() != 1)
+            return measureOnce(cluster);
+        Recent &slot = recent[cluster.front().unicode() & 0xFFu];
+        if (!slot.known || slot.unit != cluster.front().unicode())
+            slot = {cluster.front().unicode(), true, measureOnce(cluster)};
+        return slot.measured;
+    };
     const auto append = [&](Measured measured) {
+        if (measured.box)
+            m_boxes.push_back(qint32(m_pens.size() - 1));
         m_pens.push_back(m_pens.back() + measured.advance);
-        m_boxes.push_back(measured.box);
         m_pensRise = m_pensRise && measured.advance >= 0;
     };
     m_pens.reserve(std::size_t(m_text.size()) + 1);
     if (plain) {
+        const QChar *units = m_text.constData();
         for (qsizetype i = 0; i < m_text.size(); ++i)
-            append(measure(QStringView(m_text).mid(i, 1)));
+            append(measure(QStringView(units + i, 1)));
     } else {
         m_starts.push_back(0);
         forEachCluster(m_text, [&](QStringView cluster) {
@@ -229,7 +248,7 @@ void RunLayout::place(int x, int baseline, std::optional<int> clipRight, const P
         if (clipRight && x + m_pens[std::size_t(i) + 1] + slack <= 0)
             continue; // only where an advance is negative
         const QPointF origin(static_cast<qreal>(penX), baseline);
-        if (m_boxes[std::size_t(i)])
+        if (std::binary_search(m_boxes.begin(), m_boxes.end(), qint32(i)))
             placeBox(placeholderOutline(origin, m_font.emPixels));
         else
             place(origin, cluster(i).toString());

@@ -88,7 +88,7 @@ private:
     // Cluster i spans m_text[m_starts[i], m_starts[i + 1]); empty when every UTF-16 unit is a cluster.
     std::vector<qint32> m_starts;
     std::vector<qint64> m_pens; // pen offset before each cluster, and after the last
-    std::vector<bool> m_boxes; // whether each cluster is drawn as a placeholder
+    std::vector<qint32> m_boxes; // the clusters drawn as placeholders, in order
     bool m_pensRise = true;    // no advance is negative, so the offsets can be searched
     std::unique_ptr<WholeText> m_whole; // a right-to-left text
 };

@@ -31,11 +31,23 @@ int advanceOf(const QFontMetrics &metrics, QStringView cluster)
     return metrics.horizontalAdvance(cluster.toString());
 }
 
+namespace {
+
+// Latin up to the combining marks, and the CJK ideographs of the BMP: left to right, no marks, no
+// surrogates, no joiners. Long names are mostly these, which need no look-up in the Unicode tables.
+bool isSimpleUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x0300 || (u >= 0x3400 && u < 0xA000);
+}
+
+} // namespace
+
 bool isPlainBmpText(QStringView text)
 {
     for (QChar c : text) {
         // Surrogates and combining marks need clusters; everything else is one character each.
-        if (c.isSurrogate() || c.isMark() || c.unicode() == 0x200D)
+        if (!isSimpleUnit(c) && (c.isSurrogate() || c.isMark() || c.unicode() == 0x200D))
             return false;
     }
     return true;
@@ -44,6 +56,8 @@ bool isPlainBmpText(QStringView text)
 bool needsFullLayout(QStringView text)
 {
     for (QChar c : text) {
+        if (isSimpleUnit(c))
+            continue;
         switch (c.direction()) {
         case QChar::DirR:
         case QChar::DirAL:
@@ -68,12 +82,14 @@ bool Coverage::draws(QStringView cluster)
 
 bool Coverage::draws(char32_t c)
 {
-    const auto known = m_characters.constFind(c);
-    if (known != m_characters.constEnd())
-        return *known;
-    const bool drawn = draws(QString::fromUcs4(&c, 1));
-    m_characters.insert(c, drawn);
-    return drawn;
+    Recent &slot = m_recent[c & 0xFFu];
+    if (slot.known && slot.character == c)
+        return slot.drawn;
+    auto known = m_characters.constFind(c);
+    if (known == m_characters.constEnd())
+        known = m_characters.insert(c, draws(QString::fromUcs4(&c, 1)));
+    slot = {c, true, *known};
+    return *known;
 }
 
 QString Coverage::visibleText(QStringView text)

@@ -8,6 +8,8 @@
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
+#include <array>
+
 namespace sig {
 
 // The pieces of a text run's rule that measuring, drawing and the missing-character check share: how a
@@ -77,9 +79,18 @@ public:
 private:
     bool shaped(const QString &cluster);
 
+    // The last character seen in each of 256 slots answers without hashing.
+    struct Recent
+    {
+        char32_t character = 0;
+        bool known = false;
+        bool drawn = false;
+    };
+
     const RunFont &m_font;
     QHash<QString, bool> m_shaped;
     QHash<char32_t, bool> m_characters;
+    std::array<Recent, 256> m_recent{};
 };
 
 } // namespace sig
