@@ -105,7 +105,7 @@ private Q_SLOTS:
     // Long names in a cursive, a Latin script and the caption face, drawn where a centred tile puts them
     // and at both ends: every pixel is the whole text's, drawn cluster by cluster from the far left (or
     // shaped whole, right to left), and the width is the plain sum. Fails if the skipping leaves out a
-    // cluster or glyph that reaches the tile.
+    // cluster or word that reaches the tile.
     void shouldDrawWhatTheWholeTextDrawnUnskippedShows_data()
     {
         QTest::addColumn<QString>("face");
@@ -195,17 +195,18 @@ private Q_SLOTS:
         QVERIFY2(placed > 0 && placed < 100, qPrintable(QString::number(placed)));
     }
 
-    // A long right-to-left name is laid out once, and only the glyphs that reach the tile are drawn.
-    void shouldDrawOnlyTheRightToLeftGlyphsThatReachTheTile()
+    // A long right-to-left name of words is measured from its distinct words, not shaped cluster by
+    // cluster, and only the words that reach the tile are drawn.
+    void shouldDrawOnlyTheRightToLeftWordsThatReachTheTile()
     {
         DrawSurface surface = surfaceIn(QStringLiteral("宋体"), 36);
         const QString name = repeated(QStringLiteral("שלום עולם "), 20000);
         const RunLayout layout(surface.runFont(), name);
         QImage drawn(kCanvas, QImage::Format_RGB32);
         QPainter painter(&drawn);
-        const int glyphs = layout.draw(painter, (kCanvas.width() - layout.width()) / 2, 60, kCanvas.width());
-        QVERIFY2(glyphs > 0 && glyphs < 200, qPrintable(QString::number(glyphs)));
-        QCOMPARE(layout.shapedClusters(), 0); // shaped whole, not cluster by cluster
+        const int characters = layout.draw(painter, (kCanvas.width() - layout.width()) / 2, 60, kCanvas.width());
+        QVERIFY2(characters > 0 && characters < 200, qPrintable(QString::number(characters)));
+        QCOMPARE(layout.shapedClusters(), 0);
     }
 };
 
