@@ -25,7 +25,8 @@ namespace sig {
 //
 // A text with right-to-left characters is the exception: drawn one by one in typed order, Hebrew
 // would read backwards and Arabic letters would not join. Such a text is laid out whole, in visual
-// order and shaped, and measured the same way.
+// order and shaped, and measured the same way (one of right-to-left words and spaces alone is measured
+// from each distinct word and drawn from the words that show, to the same widths and pixels).
 //
 // A character that no installed font has would come out as the face's own missing-glyph mark: a box in
 // one face, a crossed box or nothing at all in another, which reads as another name. Such a cluster is
