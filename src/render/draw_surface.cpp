@@ -109,19 +109,20 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
+    const RunLayout &layout = runLayout(text);
     QPainter painter(&m_raster);
     painter.setFont(m_drawingFont);
     if (m_textBackColor != kSpecialColor)
-        painter.fillRect(QRect(x, y, TextWidth(text), m_run.metrics.height()), colorFromBgr(m_textBackColor));
+        painter.fillRect(QRect(x, y, layout.width(), m_run.metrics.height()), colorFromBgr(m_textBackColor));
     painter.setPen(colorFromBgr(m_textColor));
     const int angle = m_font ? m_font->angle : 0;
     if (angle == 0) {
-        drawRun(painter, m_run, x, y + m_run.metrics.ascent(), text, m_raster.width());
+        layout.draw(painter, x, y + m_run.metrics.ascent(), m_raster.width());
     } else {
         // Rotated about the top-left of the cell, counter-clockwise for positive angles.
         painter.translate(x, y);
         painter.rotate(-angle / 10.0);
-        drawRun(painter, m_run, 0, m_run.metrics.ascent(), text, std::nullopt);
+        layout.draw(painter, 0, m_run.metrics.ascent(), std::nullopt);
     }
     painter.end();
     changed();
@@ -140,7 +141,7 @@ void DrawSurface::fillInk(const QPainterPath &fill, double strokeWidth, const QS
 
 int DrawSurface::TextWidth(const QString &text) const
 {
-    return text.isEmpty() ? 0 : runWidth(m_run, text);
+    return text.isEmpty() ? 0 : runLayout(text).width();
 }
 
 int DrawSurface::TextHeight(const QString &) const

@@ -45,6 +45,10 @@ public:
     void setFontFaceName(const QString &name) override;
     const QFont &drawingFont() const { return m_drawingFont; }
     const RunFont &runFont() const { return m_run; }
+    // `text` laid out in the drawing font: measuring a text and then writing it read one layout.
+    const RunLayout &runLayout(const QString &text) const { return m_layouts.layout(m_run, text); }
+    // How many layouts this surface has made: each text once per font while it is in use.
+    int runLayoutsMade() const { return m_layouts.layoutsMade(); }
     // The resolution that point sizes written from now on are converted with.
     void setDpi(double dpi) { m_dpi = dpi; }
 
@@ -80,6 +84,7 @@ private:
     std::optional<FontRecord> m_font;
     QFont m_drawingFont;
     RunFont m_run; // the drawing font's metrics and em size
+    mutable RunLayoutCache m_layouts; // this surface's own: surfaces on other threads have theirs
 
     std::function<void(const QRect &)> m_changed;
 };

@@ -39,6 +39,7 @@ public:
     void fillInk(const QPainterPath &fill, double strokeWidth, const QString &text) override;
 
     Color BackColor() const { return m_metricsSource.BackColor(); }
+    int runLayoutsMade() const { return m_metricsSource.runLayoutsMade(); }
     const std::vector<Outline> &outlines() const { return m_outlines; }
     // The bounds of every outline, strokes included; empty when nothing was written.
     QRectF inkBounds() const;
