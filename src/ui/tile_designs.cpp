@@ -1,7 +1,9 @@
 #include "ui/tile_designs.h"
 
 #include "fonts/face_catalogue.h"
+#include "fonts/face_kinds.h"
 #include "fonts/font_file.h"
+#include "fonts/gallery.h"
 #include "model/tile_set.h"
 #include "ui/settings.h"
 
@@ -51,7 +53,12 @@ bool designFaceUsable(const Design &design)
     if (!design.faceFile.isEmpty())
         return QFileInfo(design.faceFile).isFile() &&
                loadFontFile(design.faceFile).contains(design.face, Qt::CaseInsensitive);
-    return design.face.isEmpty() || QFontDatabase::hasFamily(design.face) || isRequestedFace(design.face);
+    if (design.face.isEmpty() || isRequestedFace(design.face))
+        return true;
+    // A face of the program's own beyond the tiles' is registered only when first asked for.
+    if (catalogueFace(design.face) && !QFontDatabase::hasFamily(design.face))
+        registerCatalogueFaces();
+    return QFontDatabase::hasFamily(design.face);
 }
 
 void applyRememberedTileDesigns(TileSet &tiles)
