@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRawFont>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
@@ -34,6 +35,7 @@ struct GalleryState
     QMutex guard;
     bool registered = false;
     QHash<QString, CoveringFace> byFamily;
+    QHash<QString, QString> installedFiles; // family → the file fontconfig draws it from
 };
 
 GalleryState &galleryState()
@@ -106,16 +108,57 @@ QList<GalleryFace> coveringBundled(GalleryState &state, const QString &name)
     return faces;
 }
 
+// The families whose character maps hold every character of `name` (white space aside), as
+// fontconfig's cache records them: no font file is opened, which for the hundreds of fonts a desktop
+// has is the difference between a gallery that opens at once and one that waits and holds every font
+// in memory.
+QSet<QString> fontconfigFamiliesCovering(const QString &name)
+{
+    FcCharSet *characters = FcCharSetCreate();
+    for (const uint c : name.toUcs4())
+        if (!QChar::isSpace(c))
+            FcCharSetAddChar(characters, c);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    QSet<QString> families;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8 *family = nullptr;
+        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            families.insert(QString::fromUtf8(reinterpret_cast<const char *>(family)).toCaseFolded());
+    }
+    if (fonts != nullptr)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(characters);
+    return families;
+}
+
+QString fontconfigFile(const QString &family);
+
+QString installedFile(GalleryState &state, const QString &family)
+{
+    auto known = state.installedFiles.constFind(family);
+    if (known == state.installedFiles.constEnd())
+        known = state.installedFiles.insert(family, fontconfigFile(family));
+    return *known;
+}
+
 QList<GalleryFace> coveringInstalled(GalleryState &state, const QString &name)
 {
     QList<GalleryFace> faces;
+    const QSet<QString> listed = fontconfigFamiliesCovering(name);
     const QStringList families = QFontDatabase::families();
     for (const QString &family : families) {
         if (catalogueFace(family) != nullptr || QFontDatabase::isPrivateFamily(family))
             continue;
-        const CoveringFace &face = covering(state, family, {});
-        if (coversText(face.font, name))
-            faces.append({family, face.file, FaceKind::Other, {}, false});
+        // A file the user added is looked at in its own glyphs: it may not be in fontconfig's lists.
+        const QString added = fontFileHolding(family);
+        if (added.isEmpty() ? listed.contains(family.toCaseFolded())
+                            : coversText(covering(state, family, added).font, name))
+            faces.append({family, added.isEmpty() ? installedFile(state, family) : added, FaceKind::Other, {}, false});
     }
     return faces;
 }
@@ -210,6 +253,7 @@ void forgetGalleryCoverage()
     GalleryState &state = galleryState();
     const QMutexLocker lock(&state.guard);
     state.byFamily.clear();
+    state.installedFiles.clear();
 }
 
 QString installedFontFile(const QString &family)
