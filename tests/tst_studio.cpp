@@ -140,6 +140,26 @@ private Q_SLOTS:
 
     // ---- The buttons ----
 
+    // A tile's own face is a commercial face drawn by a stand-in: the file is named by the stand-in's
+    // kind ("王羲之-草书"), not by the commercial face's name.
+    void shouldNameTheExportByTheKindOfTheTilesFace_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("草书签") << 2 << QStringLiteral("草书");
+        QTest::newRow("行书签") << 3 << QStringLiteral("行书");
+        QTest::newRow("篆体签") << 1 << QStringLiteral("篆隶");
+    }
+    void shouldNameTheExportByTheKindOfTheTilesFace()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, label);
+        OPEN_ON(tile);
+        QTest::mouseClick(studio()->exportButton(), Qt::LeftButton);
+        QVERIFY(!m_actions.calls.isEmpty());
+        QCOMPARE(m_actions.calls.last().faceLabel, label);
+    }
+
     void shouldActWithTheDesignShown()
     {
         OPEN_ON(2);

@@ -262,4 +262,18 @@ QString installedFontFile(const QString &family)
     return registered.isEmpty() ? fontconfigFile(family) : registered;
 }
 
+std::optional<FaceKind> faceKindOf(const QString &face)
+{
+    if (const CatalogueFace *own = catalogueFace(face))
+        return own->kind;
+    for (const FaceSubstitution &row : faceSubstitutions()) {
+        if (face.compare(QString::fromUtf16(row.requested), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &substitute : row.substitutes)
+            if (const CatalogueFace *standIn = catalogueFace(substitute))
+                return standIn->kind;
+    }
+    return std::nullopt;
+}
+
 } // namespace sig

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace sig {
 
 // One face of the gallery: a bundled signature face of the catalogue, or an installed family.
@@ -33,6 +35,10 @@ QList<GalleryFace> galleryFaces(const QString &name);
 QList<GalleryFace> facesOfKind(const QList<GalleryFace> &faces, FaceKind kind);
 // The kinds present in `faces`, in the order of faceKinds(): what a filter by kind offers.
 QList<FaceKind> kindsIn(const QList<GalleryFace> &faces);
+
+// The kind of a face: a bundled face's own; for a face the tiles ask for (方正黄草简体), the kind of the
+// bundled face that stands in for it; none for any other face.
+std::optional<FaceKind> faceKindOf(const QString &face);
 
 // Registers with the font system, once a run, the bundled files that start-up left out (it registers
 // only the tiles' own faces, to start quickly); a family installed already is left to its installed

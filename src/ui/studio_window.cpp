@@ -1,5 +1,8 @@
 #include "ui/studio_window.h"
 
+#include "fonts/face_kinds.h"
+#include "fonts/gallery.h"
+
 #include "fonts/font_record.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
@@ -215,8 +218,8 @@ void StudioWindow::redrawDesign()
 // The face as a file name shows it: its kind where the gallery knows one ("王羲之-行书"), else its family.
 QString StudioWindow::faceLabel() const
 {
-    const QString kind = m_gallery->faceOf(m_design.face).kindLabel;
-    return kind.isEmpty() ? m_design.face : kind;
+    const std::optional<FaceKind> kind = faceKindOf(m_design.face);
+    return kind ? kindLabel(*kind) : m_design.face;
 }
 
 void StudioWindow::hideEvent(QHideEvent *event)
