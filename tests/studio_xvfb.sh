@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The studio in a real X server: type a name into the window, double-click the cursive tile, type
 # another name in the studio and see the gallery redraw, move through the cards with the arrow keys
-# and choose one with Enter (the large design changes); Esc closes the studio; opened again, it does
+# and choose one with Enter (the large design changes); "导出…" with the defaults writes a trimmed PNG
+# with alpha named after the name and the face's kind; Esc closes the studio; opened again, it does
 # not keep the program alive when Esc closes the main window (status 0). KEEP_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 program=$1
@@ -12,6 +13,8 @@ work=$(mktemp -d)
 xvfb_cleanup_extra='[ -n "${KEEP_SHOTS:-}" ] && mkdir -p "$KEEP_SHOTS" && cp "$work"/*.png "$KEEP_SHOTS"/; rm -rf "$work"'
 # A fresh settings folder: the studio opens at its first size.
 export XDG_CONFIG_HOME=$work/config
+# The save dialog starts in the home folder: the export lands in $work.
+export HOME=$work
 
 env -u QT_QPA_PLATFORM "$program" &
 app_pid=$!
@@ -57,6 +60,30 @@ until_changed selected chosen || { echo "choosing a face did not change the desi
 sleep 0.5
 shot chosen
 echo "typed: $(changed opened typed) px changed; chosen: $(changed selected chosen) px changed"
+
+# "导出…" is the middle one of the three buttons at the studio's bottom right.
+eval "$(xdotool getwindowgeometry --shell "$studio")"
+xdotool mousemove --window "$studio" $((WIDTH - 138)) $((HEIGHT - 24)) click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '导出设计' | head -n 1)
+[ -n "$dialog" ] || { echo "no export dialog"; exit 1; }
+sleep 1
+shot export_dialog
+xdotool key Return # the export dialog's defaults
+sleep 1.5
+shot save_dialog
+xdotool key Return # the proposed name in the proposed folder
+exported=
+for _ in $(seq 50); do
+    exported=$(find "$work" -maxdepth 1 -name 'Wang Xi-*.png' | head -n 1)
+    [ -n "$exported" ] && break
+    sleep 0.1
+done
+[ -n "$exported" ] || { echo "no 'Wang Xi-<kind>.png' written"; ls -la "$work"; exit 1; }
+read -r format width height channels <<<"$(identify -format '%m %w %h %[channels]' "$exported")"
+echo "exported: $(basename "$exported"): $format $width x $height $channels"
+[[ "$format" == PNG && "$channels" == srgba* ]] || { echo "expected a PNG with alpha"; exit 1; }
+# Trimmed at x4: the ink and its margin, far wider than high, never the 720 x 400 box.
+[ "$width" -gt "$height" ] && [ "$height" -lt 400 ] || { echo "expected a trimmed picture"; exit 1; }
 
 xdotool key Escape
 for _ in $(seq 50); do
