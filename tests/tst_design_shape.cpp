@@ -4,7 +4,9 @@
 #include "export/design_export.h"
 #include "export/image_export.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/face_kinds.h"
 #include "fonts/font_file.h"
+#include "fonts/gallery.h"
 #include "model/tile_catalogue.h"
 #include "render/design_shape.h"
 #include "render/tile_renderer.h"
@@ -87,14 +89,18 @@ class TestDesignShape : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(installTileFaces() >= 5); }
+    void initTestCase()
+    {
+        QVERIFY(installTileFaces() >= 5);
+        registerCatalogueFaces(); // the program's faces beyond the tiles'
+    }
 
     // Every bundled face, every length: the fitted design's ink lies inside its picture with the margin,
     // trimmed or not, and a fitted name is never wider than the box allows.
     void shouldNeverCutTheName()
     {
         int checked = 0;
-        for (const BundledFace &face : bundledFaces()) {
+        for (const CatalogueFace &face : catalogueFaces()) {
             const QString family = QString::fromUtf8(face.family);
             const QRawFont raw = QRawFont::fromFont(designFont(family, 40));
             for (const QString &pool : {kChinesePool, kLatinPool}) {
@@ -119,7 +125,7 @@ private Q_SLOTS:
                 }
             }
         }
-        QVERIFY(checked >= 40);
+        QVERIFY(checked >= 100);
     }
 
     // Fit makes the name as large as the box allows: the longest name fills the width, a short one
