@@ -69,11 +69,20 @@ dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '导出设计' | 
 sleep 1
 shot export_dialog
 xdotool key Return # the export dialog's defaults
-sleep 1.5
+# The save dialog has the same title as the export dialog: wait for a window of that name that is not it.
+save=
+for _ in $(seq 200); do
+    save=$(xdotool search --onlyvisible --name '导出设计' 2>/dev/null | grep -vx "$dialog" | head -n 1 || true)
+    [ -n "$save" ] && break
+    sleep 0.1
+done
+[ -n "$save" ] || { echo "no save dialog"; exit 1; }
+xdotool windowfocus --sync "$save" || true
+sleep 1
 shot save_dialog
 xdotool key Return # the proposed name in the proposed folder
 exported=
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     exported=$(find "$work" -maxdepth 1 -name 'Wang Xi-*.png' | head -n 1)
     [ -n "$exported" ] && break
     sleep 0.1
