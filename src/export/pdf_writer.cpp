@@ -8,12 +8,7 @@ namespace {
 
 QByteArray number(double value)
 {
-    QByteArray text = QByteArray::number(value, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text == "-0" ? QByteArray("0") : text;
+    return decimalText(value, 3);
 }
 
 QByteArray colour(const QColor &c)
@@ -114,6 +109,16 @@ private:
 
 } // namespace
 
+QByteArray decimalText(double value, int places)
+{
+    QByteArray text = QByteArray::number(value, 'f', places);
+    while (text.contains('.') && text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
 QByteArray pdfDocument(const QList<VectorPicture> &pages)
 {
     if (pages.isEmpty())
@@ -129,8 +134,9 @@ QByteArray pdfDocument(const QList<VectorPicture> &pages)
     for (int i = 0; i < pageCount; ++i) {
         const VectorPicture &page = pages[i];
         const double ptPerPx = 72.0 / page.pixelsPerInch;
-        const QByteArray content = deflated(pageContent(page));
-        if (content.isEmpty() && !pageContent(page).isEmpty())
+        const QByteArray plain = pageContent(page);
+        const QByteArray content = deflated(plain);
+        if (content.isEmpty() && !plain.isEmpty())
             return {};
         pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.view.width() * ptPerPx) + ' ' +
                 number(page.view.height() * ptPerPx) + "] /Contents " + QByteArray::number(4 + 2 * i) +

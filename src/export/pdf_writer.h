@@ -29,6 +29,10 @@ struct VectorPicture
     std::vector<VectorShape> shapes;
 };
 
+// `value` with at most `places` decimals, without trailing zeros or a negative zero: how the SVG and
+// PDF writers print numbers, so that the same picture always gives the same bytes.
+QByteArray decimalText(double value, int places);
+
 // A PDF document with one page for each picture, each page the picture's printed size; shapes are
 // filled paths (no fonts, no images), so it prints sharp at any size. The same pictures always give
 // the same bytes: nothing in it depends on the time or the machine. Empty for no pages.

@@ -12,12 +12,7 @@ namespace {
 
 QByteArray number(double value)
 {
-    QByteArray text = QByteArray::number(value, 'f', 2);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text == "-0" ? QByteArray("0") : text;
+    return decimalText(value, 2);
 }
 
 QByteArray hexColor(const QColor &color)
