@@ -35,17 +35,26 @@ public:
         QString name;
         Design design;
         QString faceLabel;
+        Drawing drawing;
     };
     QList<Call> calls;
 
-    void applyToTile(int tile, const Design &design) override { calls.append({QStringLiteral("apply"), tile, nullptr, {}, design, {}}); }
+    void applyToTile(int tile, const Design &design) override { calls.append({QStringLiteral("apply"), tile, nullptr, {}, design, {}, {}}); }
     void exportDesign(QWidget *owner, const QString &name, const Design &design, const QString &faceLabel) override
     {
-        calls.append({QStringLiteral("export"), 0, owner, name, design, faceLabel});
+        calls.append({QStringLiteral("export"), 0, owner, name, design, faceLabel, {}});
     }
     void copyDesign(const QString &name, const Design &design) override
     {
-        calls.append({QStringLiteral("copy"), 0, nullptr, name, design, {}});
+        calls.append({QStringLiteral("copy"), 0, nullptr, name, design, {}, {}});
+    }
+    void exportDrawing(QWidget *owner, const Drawing &drawing, const QString &fileStem) override
+    {
+        calls.append({QStringLiteral("exportDrawing"), 0, owner, {}, {}, fileStem, drawing});
+    }
+    void copyDrawing(const Drawing &drawing) override
+    {
+        calls.append({QStringLiteral("copyDrawing"), 0, nullptr, {}, {}, {}, drawing});
     }
 };
 

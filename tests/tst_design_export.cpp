@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(!initial.withCaption);
         QCOMPARE(initial.print, std::nullopt);
 
-        ExportRequest request{nullptr, {}, true, false, initial, DesignSubject{kChinese, design}};
+        ExportRequest request{nullptr, {}, true, false, initial, TypedSignature{kChinese, design}};
         ExportDialog dialog(request, m_prompts);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("导出设计"));
         QCOMPARE(offeredFormats(dialog), (QList<ExportFormat>{ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf}));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         exportDesign(nullptr, m_prompts, kChinese, design, QStringLiteral("行书"));
 
         QVERIFY(asked.has_value());
-        QCOMPARE(asked->design, (std::optional<DesignSubject>(DesignSubject{kChinese, design})));
+        QCOMPARE(asked->design, (std::optional<SignatureArt>(TypedSignature{kChinese, design})));
         QCOMPARE(asked->initial, designExportDefaults());
         QCOMPARE(proposed, QDir(m_folder.path()).filePath(QStringLiteral("王羲之-行书.") + suffix));
         COMPARE_BYTES(readBytes(path), designBytes(kChinese, design, chosen), QStringLiteral("design export"));

@@ -32,16 +32,15 @@ void removeTileDesign(MainWindow &window, int tile)
     redrawTile(window, tile);
 }
 
-void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const Design &design, const QString &faceLabel)
+void exportSignature(QWidget *owner, Prompts &prompts, const SignatureArt &art, const QString &fileStem)
 {
     const std::unique_ptr<QSettings> settings = programSettings();
-    const ExportRequest request{owner, {}, true, false, loadExportOptions(*settings, ExportTarget::Design),
-                                DesignSubject{name, design}};
+    const ExportRequest request{owner, {}, true, false, loadExportOptions(*settings, ExportTarget::Design), art};
     const std::optional<ExportOptions> chosen = prompts.askExportChoices(request);
     if (!chosen)
         return;
-    const SaveDialogRequest where = exportSaveRequest(owner, *settings, QStringLiteral("导出设计"), chosen->format,
-                                                      designFileStem(name, faceLabel));
+    const QString title = std::holds_alternative<Drawing>(art) ? QStringLiteral("导出手写签名") : QStringLiteral("导出设计");
+    const SaveDialogRequest where = exportSaveRequest(owner, *settings, title, chosen->format, fileStem);
     const std::optional<ExportDestination> destination = askExportDestination(prompts, where, false, chosen->format);
     if (!destination)
         return; // either dialog cancelled: nothing is remembered
@@ -49,17 +48,27 @@ void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const D
     written.format = destination->format;
     written.withCaption = false;
     rememberExport(*settings, ExportTarget::Design, written, destination->path);
-    // The same bytes as the command line writes for the same design and choices.
-    writeExportFile(prompts, destination->path, designBytes(name, design, written));
+    // The same bytes as the command line writes for the same signature and choices.
+    writeExportFile(prompts, destination->path, artBytes(art, written));
+}
+
+void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const Design &design, const QString &faceLabel)
+{
+    exportSignature(owner, prompts, TypedSignature{name, design}, designFileStem(name, faceLabel));
 }
 
 // Copying asks nothing and has no failure to show (an image that cannot be encoded leaves that format
 // empty, as for a tile); `prompts` is part of the studio's interface for the day it has to ask.
-void copyDesign(Prompts & /*prompts*/, const QString &name, const Design &design)
+void copySignature(Prompts & /*prompts*/, const SignatureArt &art)
 {
     const ExportOptions options = loadExportOptions(*programSettings(), ExportTarget::Design);
     QGuiApplication::clipboard()->setMimeData(
-        pictureMimeData(designImage(name, design, options), designImage(name, design, opaqueOptions(options))));
+        pictureMimeData(artImage(art, options), artImage(art, opaqueOptions(options))));
+}
+
+void copyDesign(Prompts &prompts, const QString &name, const Design &design)
+{
+    copySignature(prompts, TypedSignature{name, design});
 }
 
 namespace {
@@ -80,6 +89,11 @@ public:
     {
         sig::copyDesign(m_window.prompts(), name, design);
     }
+    void exportDrawing(QWidget *owner, const Drawing &drawing, const QString &fileStem) override
+    {
+        exportSignature(owner, m_window.prompts(), drawing, fileStem);
+    }
+    void copyDrawing(const Drawing &drawing) override { copySignature(m_window.prompts(), drawing); }
 
 private:
     MainWindow &m_window;

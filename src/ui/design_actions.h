@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/design.h"
+#include "render/signature_art.h"
 
 #include <QString>
 
@@ -30,6 +31,10 @@ void exportDesign(QWidget *owner, Prompts &prompts, const QString &name, const D
 // BMP, JPEG and PPM on white where it is transparent. Nothing is asked; `prompts` is where a question
 // would go.
 void copyDesign(Prompts &prompts, const QString &name, const Design &design);
+
+// The same for any signature, typed or drawn; `fileStem` names the file first.
+void exportSignature(QWidget *owner, Prompts &prompts, const SignatureArt &art, const QString &fileStem);
+void copySignature(Prompts &prompts, const SignatureArt &art);
 
 class StudioActions;
 // The studio's buttons acting on `window`: the functions above, asking through the window's prompts.

@@ -72,7 +72,7 @@ QString shownNumber(double value)
 QString dialogTitle(const ExportRequest &request)
 {
     if (request.design)
-        return QStringLiteral("导出设计");
+        return std::holds_alternative<Drawing>(*request.design) ? QStringLiteral("导出手写签名") : QStringLiteral("导出设计");
     return request.wholeSheet ? QStringLiteral("导出整张") : QStringLiteral("导出图片");
 }
 
@@ -329,10 +329,10 @@ void ExportDialog::refreshDesignPreview(const ExportOptions &chosen)
     ExportOptions shown = chosen;
     shown.print.reset();
     shown.scale = chosen.print ? 2 : std::min(chosen.scale, 2);
-    m_previewImage = designImage(m_request.design->name, m_request.design->design, shown);
+    m_previewImage = artImage(*m_request.design, shown);
     m_preview->setPixmap(onChequerboard(m_previewImage, kPreviewArea));
     // The file's own size: the shape alone, without drawing its pixels.
-    const QSize pixels = designExportPicture(m_request.design->name, m_request.design->design, chosen).size;
+    const QSize pixels = artExportPicture(*m_request.design, chosen).size;
     QString text = QStringLiteral("%1 × %2 像素").arg(pixels.width()).arg(pixels.height());
     if (chosen.print)
         text += QStringLiteral("，宽 %1 毫米，%2 dpi").arg(shownNumber(chosen.print->widthMm), shownNumber(chosen.print->dpi));

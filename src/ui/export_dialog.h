@@ -2,6 +2,7 @@
 
 #include "export/export_options.h"
 #include "model/design.h"
+#include "render/signature_art.h"
 #include "render/tile_renderer.h"
 
 #include <QDialog>
@@ -20,16 +21,8 @@ namespace sig {
 
 class Prompts;
 
-// A design taken out of the program: the name, and how it is shaped.
-struct DesignSubject
-{
-    QString name;
-    Design design;
-    friend bool operator==(const DesignSubject &, const DesignSubject &) = default;
-};
-
 // What is to be exported: one tile or the six as a sheet, as the last preview drew them; or, when
-// `design` is set, that design alone (the jobs are then unused).
+// `design` is set, that signature alone, typed or drawn (the jobs are then unused).
 struct ExportRequest
 {
     QWidget *owner = nullptr;
@@ -37,7 +30,7 @@ struct ExportRequest
     bool inverted = true;
     bool wholeSheet = false;
     ExportOptions initial;
-    std::optional<DesignSubject> design = std::nullopt;
+    std::optional<SignatureArt> design = std::nullopt;
 };
 
 // The small dialog that chooses how a picture is exported, with a live preview of the result. For a

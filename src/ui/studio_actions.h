@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/design.h"
+#include "model/drawing.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@ class QWidget;
 
 namespace sig {
 
-// What the studio's three buttons do with the design it shows. The studio only asks; whoever opens
+// What the studio's buttons do with the design or the drawing it shows. The studio only asks; whoever opens
 // it says how a design reaches a tile, a file or the clipboard (tests give one that records calls).
 class StudioActions
 {
@@ -23,6 +24,9 @@ public:
                               const QString &faceLabel) = 0;
     // "复制": `name` in `design` onto the clipboard.
     virtual void copyDesign(const QString &name, const Design &design) = 0;
+    // The same for a signature drawn by hand; `fileStem` is the file's first name, without extension.
+    virtual void exportDrawing(QWidget *owner, const Drawing &drawing, const QString &fileStem) = 0;
+    virtual void copyDrawing(const Drawing &drawing) = 0;
 };
 
 } // namespace sig

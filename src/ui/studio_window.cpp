@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,10 +46,18 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
     m_nameField->setFont(large);
     top->addWidget(m_nameField, 1);
     layout->addLayout(top);
-    auto *body = new QHBoxLayout;
+    // The pages share the name at the top; the first, the faces, is the typed design.
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("studioPages"));
+    m_pages->setDocumentMode(true);
+    // Tab goes from the name straight to the page; Ctrl+Tab and Ctrl+PgDown change pages.
+    m_pages->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto *facesPage = new QWidget(m_pages);
+    auto *body = new QHBoxLayout(facesPage);
     body->addWidget(buildGallerySide(), 3);
     body->addWidget(buildDesignSide(), 2);
-    layout->addLayout(body, 1);
+    m_pages->addTab(facesPage, QStringLiteral("字体"));
+    layout->addWidget(m_pages, 1);
 
     connect(m_nameField, &QLineEdit::textChanged, this, &StudioWindow::nameEdited);
     connect(m_gallery, &StudioGallery::faceChosen, this, &StudioWindow::chooseFace);
@@ -130,6 +140,7 @@ void StudioWindow::setActions(StudioActions *actions)
     m_actions = actions;
     for (QPushButton *button : {m_apply, m_export, m_copy})
         button->setEnabled(actions != nullptr);
+    Q_EMIT actionsChanged();
 }
 
 void StudioWindow::openOn(const StudioRequest &request)
@@ -213,6 +224,13 @@ void StudioWindow::controlsChanged()
 void StudioWindow::redrawDesign()
 {
     m_view->setContent(m_layouts.layout(name(), m_design.face), m_design);
+    Q_EMIT signatureChanged();
+}
+
+void StudioWindow::addPage(QWidget *page, const QString &title)
+{
+    page->setParent(m_pages);
+    m_pages->addTab(page, title);
 }
 
 // The face as a file name shows it: its kind where the gallery knows one ("王羲之-行书"), else its family.

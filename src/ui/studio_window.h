@@ -11,6 +11,7 @@ class QButtonGroup;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace sig {
 
@@ -50,6 +51,13 @@ public:
     QString name() const;
     const Design &design() const { return m_design; }
     const LayoutCache &layouts() const { return m_layouts; }
+    StudioActions *actions() const { return m_actions; }
+    Prompts &prompts() const { return *m_prompts; }
+
+    // The studio's pages ("字体" first); a page of its own (手写, 我的签名, …) is added once, after
+    // the faces. Pages read the name and the design from the studio, and follow signatureChanged.
+    QTabWidget *pages() const { return m_pages; }
+    void addPage(QWidget *page, const QString &title);
 
     QLineEdit *nameField() const { return m_nameField; }
     QLineEdit *faceFilter() const { return m_faceFilter; }
@@ -61,6 +69,12 @@ public:
     QPushButton *copyButton() const { return m_copy; }
     // The kind filter button labelled `label`, or nullptr when the name's script offers none such.
     QAbstractButton *kindButton(const QString &label) const;
+
+Q_SIGNALS:
+    // The name or the typed design changed (every keystroke, face or control).
+    void signatureChanged();
+    // The actions were given or taken away (setActions).
+    void actionsChanged();
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -82,6 +96,7 @@ private:
     Design m_design;
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_faceFilter = nullptr;
+    QTabWidget *m_pages = nullptr;
     QHBoxLayout *m_kindRow = nullptr;
     QButtonGroup *m_kinds = nullptr;
     QStringList m_kindLabels;
