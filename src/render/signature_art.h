@@ -3,7 +3,6 @@
 #include "model/signature.h"
 #include "render/design_shape.h"
 
-
 namespace sig {
 
 // A drawing's ink at `scale` (pixels = pad units × this), where it was drawn.
