@@ -169,7 +169,9 @@ QPainterPath strokeOutline(const InkStroke &stroke)
     if (points.empty())
         return path;
     if (points.size() == 1) {
-        addCircle(path, points.front().pos, points.front().radius, QPointF(1.0, 0.0));
+        // A tap: a pen that did not move pools its full width, unless its pressure says otherwise.
+        const double radius = hasPressure(stroke) ? points.front().radius : stroke.width / 2.0;
+        addCircle(path, points.front().pos, radius, QPointF(1.0, 0.0));
         return path;
     }
     const std::vector<double> radii = taperedRadii(points, stroke.width);
