@@ -4,6 +4,7 @@
 #include "fonts/gallery.h"
 
 #include "fonts/font_record.h"
+#include "ui/drawing_page.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
 #include "ui/studio_controls.h"
@@ -58,6 +59,7 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
     body->addWidget(buildDesignSide(), 2);
     m_pages->addTab(facesPage, QStringLiteral("字体"));
     layout->addWidget(m_pages, 1);
+    addPage(new DrawingPage(*this), QStringLiteral("手写"));
 
     connect(m_nameField, &QLineEdit::textChanged, this, &StudioWindow::nameEdited);
     connect(m_gallery, &StudioGallery::faceChosen, this, &StudioWindow::chooseFace);
