@@ -8,6 +8,7 @@
 // with the exports (PNG, SVG, PDF, trimmed, ×8, bytes in memory; their order turns each round).
 #include "export/design_export.h"
 #include "ink_samples.h"
+#include "render/freehand.h"
 #include "ui/drawing_pad.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -68,7 +70,15 @@ std::unique_ptr<QInputEvent> eventFor(DrawingPad &pad, const InkPoint &p, bool f
     return event;
 }
 
-void replay(DrawingPad &pad, const std::vector<InkStroke> &strokes, Figure &perEvent)
+// Every event; of them, those that painted a new piece, and the pen ups (the finished stroke).
+struct EventFigures
+{
+    Figure all{"an input event, to its piece painted", {}};
+    Figure painting{"  events that painted a new piece", {}};
+    Figure penUp{"  pen up: the finished stroke", {}};
+};
+
+void replay(DrawingPad &pad, const std::vector<InkStroke> &strokes, EventFigures &figures)
 {
     pad.setDrawing(Drawing{});
     QCoreApplication::processEvents();
@@ -80,12 +90,26 @@ void replay(DrawingPad &pad, const std::vector<InkStroke> &strokes, Figure &perE
             const auto event = eventFor(pad, stroke.points[i], i == 0, i + 1 == stroke.points.size(), start);
             timer.start();
             QCoreApplication::sendEvent(&pad, event.get());
-            if (!pad.pendingRect().isEmpty())
+            const bool painting = !pad.pendingRect().isEmpty();
+            if (painting)
                 pad.repaint(pad.pendingRect());
-            perEvent.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            figures.all.ms.push_back(ms);
+            if (i + 1 == stroke.points.size())
+                figures.penUp.ms.push_back(ms);
+            else if (painting)
+                figures.painting.ms.push_back(ms);
         }
         start += quint64(stroke.points.back().time) + 500;
     }
+}
+
+double timedMs(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 double timedBytes(const Drawing &drawing, ExportFormat format)
@@ -115,18 +139,24 @@ int main(int argc, char **argv)
     pad.show();
     if (!QTest::qWaitForWindowExposed(&pad))
         return 1;
-    Figure perEvent{"an input event, to its piece painted", {}};
+    EventFigures perEvent;
     Figure formats[] = {{"x8 PNG (trimmed, bytes in memory)", {}}, {"x8 SVG", {}}, {"x8 PDF", {}}};
+    Figure parts[] = {{"  of which: the outline (drawingOutline)", {}}, {"  the x8 raster (artImage)", {}}};
     const ExportFormat kinds[] = {ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf};
     replay(pad, strokes, perEvent); // warm-up
     const Drawing drawing = pad.drawing();
-    perEvent.ms.clear();
+    perEvent = EventFigures{};
     for (int round = 0; round < rounds; ++round) {
         replay(pad, strokes, perEvent);
         for (int k = 0; k < 3; ++k) {
             const int which = (round + k) % 3;
             formats[which].ms.push_back(timedBytes(drawing, kinds[which]));
         }
+        parts[0].ms.push_back(timedMs([&] { drawingOutline(drawing); }));
+        ExportOptions options;
+        options.scale = 8;
+        options.trim = true;
+        parts[1].ms.push_back(timedMs([&] { artImage(drawing, options); }));
     }
     std::size_t samples = 0;
     for (const InkStroke &stroke : drawing.strokes)
@@ -134,8 +164,12 @@ int main(int argc, char **argv)
     std::printf("signature: %zu strokes, %zu samples, %.1f s; pad %d x %d at pixel ratio %.1f; %d rounds\n",
                 drawing.strokes.size(), samples, 5000 * 2.0 / 1000.0, pad.width(), pad.height(), pad.devicePixelRatioF(),
                 rounds);
-    report(perEvent, true);
+    report(perEvent.all, true);
+    report(perEvent.painting, true);
+    report(perEvent.penUp, false);
     for (Figure &figure : formats)
+        report(figure, false);
+    for (Figure &figure : parts)
         report(figure, false);
     std::printf("full redraws of the drawing during the replays: %d (one per round: its clearing)\n", pad.fullRedraws());
     return 0;

@@ -272,6 +272,7 @@ private Q_SLOTS:
             QVERIFY2(pending.width() * pending.height() * 50 < whole.width() * whole.height(),
                      qPrintable(QStringLiteral("sample %1 asks to paint %2 x %3").arg(i).arg(pending.width()).arg(pending.height())));
             pad->repaint(pending);
+            QVERIFY(pad->pendingRect().isEmpty()); // painted, then and there
         }
         pad->endStroke();
         QCOMPARE(pad->fullRedraws(), redraws);

@@ -24,6 +24,14 @@ constexpr double kTaperEnd = 3.0;
 constexpr double kTaperFloor = 0.18;
 // A turn sharper than this (cosine of the angle) gets a round corner of its own.
 constexpr double kSharpTurn = 0.5;
+// The outline takes a traced point only this far (pad units) from the last one it took, and further
+// on (up to kOutlineReach) only where the stroke turns or its width changes: the points left out move
+// its edge by a fraction of a pixel even at ×8, and every point costs each raster, SVG and PDF of the
+// drawing (a pen sampled every 2 ms makes a traced point every half unit).
+constexpr double kOutlineStep = 1.0;
+constexpr double kOutlineReach = 4.0;
+constexpr double kOutlineTurn = 0.995; // the cosine of about 6 degrees
+constexpr double kOutlineWidthChange = 0.05; // of the radius
 // The share of the radius that places a cubic's control points on a quarter circle.
 constexpr double kKappa = 0.5522847498;
 
@@ -84,6 +92,36 @@ QPointF directionAt(const std::vector<TracedPoint> &points, std::size_t i)
     const std::size_t before = i == 0 ? 0 : i - 1;
     const std::size_t after = std::min(i + 1, points.size() - 1);
     return unit(points[after].pos - points[before].pos);
+}
+
+// Whether the outline needs point `i` after `kept` (the last it took), `next` being the point after.
+bool outlineNeeds(const TracedPoint &kept, double keptRadius, const TracedPoint &point, double radius,
+                  const TracedPoint &next)
+{
+    const double run = point.length - kept.length;
+    if (run < kOutlineStep)
+        return false;
+    if (run >= kOutlineReach || std::abs(radius - keptRadius) > kOutlineWidthChange * std::max(keptRadius, 0.5))
+        return true;
+    const QPointF in = unit(point.pos - kept.pos);
+    const QPointF out = unit(next.pos - point.pos);
+    return in.x() * out.x() + in.y() * out.y() < kOutlineTurn;
+}
+
+// Keeps the first and last points and, between them, the points the outline's shape needs.
+void thinOut(std::vector<TracedPoint> &points, std::vector<double> &radii)
+{
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const bool last = i + 1 == points.size();
+        if (!last && !outlineNeeds(points[kept - 1], radii[kept - 1], points[i], radii[i], points[i + 1]))
+            continue;
+        points[kept] = points[i];
+        radii[kept] = radii[i];
+        ++kept;
+    }
+    points.resize(kept);
+    radii.resize(kept);
 }
 
 } // namespace
@@ -165,7 +203,7 @@ QPainterPath strokeOutline(const InkStroke &stroke)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    const std::vector<TracedPoint> points = tracedStroke(stroke);
+    std::vector<TracedPoint> points = tracedStroke(stroke);
     if (points.empty())
         return path;
     if (points.size() == 1) {
@@ -174,7 +212,8 @@ QPainterPath strokeOutline(const InkStroke &stroke)
         addCircle(path, points.front().pos, radius, QPointF(1.0, 0.0));
         return path;
     }
-    const std::vector<double> radii = taperedRadii(points, stroke.width);
+    std::vector<double> radii = taperedRadii(points, stroke.width);
+    thinOut(points, radii);
     std::vector<QPointF> left;
     std::vector<QPointF> right;
     left.reserve(points.size());
