@@ -1,10 +1,14 @@
 #pragma once
 
+#include "export/signature_store.h"
 #include "model/design.h"
+#include "model/signature.h"
 #include "ui/studio_faces.h"
 #include "ui/studio_layouts.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -40,12 +44,17 @@ class StudioWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Colours are asked for through `prompts`, which must outlive the studio.
-    StudioWindow(Prompts &prompts, QWidget *parent = nullptr);
+    // Colours are asked for through `prompts`, which must outlive the studio. The saved signatures
+    // ("我的签名") are kept in `store`; none: the program's folder (defaultSignaturesFolder).
+    StudioWindow(Prompts &prompts, QWidget *parent = nullptr, std::unique_ptr<SignatureStore> store = nullptr);
+    ~StudioWindow() override;
 
     // Shows (or raises) the studio on the request's tile.
     void openOn(const StudioRequest &request);
     void setActions(StudioActions *actions);
+    // A saved typed signature opened ("我的签名" → 打开): the name field takes its name, the design its
+    // design, and the 字体 page is shown. The tile the studio was opened on stays its tile.
+    void openSignature(const TypedSignature &signature);
 
     int tile() const { return m_tile; }
     QString name() const;
@@ -82,6 +91,7 @@ protected:
 private:
     QWidget *buildGallerySide();
     QWidget *buildDesignSide();
+    void takeSignature(const QString &name, const Design &design);
     void nameEdited();
     void offerKindFilters();
     void chooseFace(const StudioFace &face);
@@ -90,6 +100,7 @@ private:
     QString faceLabel() const;
 
     Prompts *m_prompts;
+    std::unique_ptr<SignatureStore> m_store;
     StudioActions *m_actions = nullptr;
     LayoutCache m_layouts;
     int m_tile = 0;
@@ -107,5 +118,8 @@ private:
     QPushButton *m_export = nullptr;
     QPushButton *m_copy = nullptr;
 };
+
+// The face as a file name shows it: its kind where the gallery knows one ("行书"), else its family.
+QString faceLabelOf(const QString &face);
 
 } // namespace sig
