@@ -72,6 +72,7 @@ class TestMySignatures : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_studio.get()));
         m_page = m_studio->findChild<MySignaturesPage *>();
         QVERIFY(m_page != nullptr);
+        QCOMPARE(m_studio->mySignatures(), m_page);
         QCOMPARE(m_studio->pages()->tabText(m_studio->pages()->indexOf(m_page)), QStringLiteral("我的签名"));
         m_studio->pages()->setCurrentWidget(m_page);
     }

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace sig;
 
@@ -158,6 +161,7 @@ private Q_SLOTS:
         QTest::newRow("50 MB") << QStringLiteral("huge.signature.json") << P::TooLarge << C::None;
         QTest::newRow("later version") << QStringLiteral("later.signature.json") << P::BadContent << C::LaterVersion;
         QTest::newRow("a folder") << QStringLiteral("folder.signature.json") << P::NotRegularFile << C::None;
+        QTest::newRow("a FIFO") << QStringLiteral("fifo.signature.json") << P::NotRegularFile << C::None;
         QTest::newRow("unreadable") << QStringLiteral("secret.signature.json") << P::CannotRead << C::None;
     }
     void shouldListBadFilesAsUnreadable()
@@ -168,7 +172,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto store = badFolder(dir);
         const std::vector<StoreEntry> entries = store->list();
-        QCOMPARE(entries.size(), std::size_t(9));
+        QCOMPARE(entries.size(), std::size_t(10));
         const StoreEntry *bad = entryNamed(entries, fileName);
         QVERIFY(bad != nullptr);
         QVERIFY(!bad->readable());
@@ -188,11 +192,14 @@ private Q_SLOTS:
         QVERIFY(entryNamed(entries, QStringLiteral("drawn.signature.json"))->signature->art == SignatureArt(drawing()));
 
         // Never replaced: neither as listed, nor once a good file has gone bad since it was listed.
-        const QByteArray before = bytesOf(dir.filePath(fileName));
+        // (A FIFO is never opened here: reading one would wait for a writer.)
+        const QString path = dir.filePath(fileName);
+        const QByteArray before = QFileInfo(path).isFile() ? bytesOf(path) : QByteArray();
         const StoreResult refused = store->replace(*bad, drawing());
         QVERIFY(refused.refusedUnreadable);
         QVERIFY(!refused.done());
-        QCOMPARE(bytesOf(dir.filePath(fileName)), before);
+        QCOMPARE(QFileInfo(path).isFile() ? bytesOf(path) : QByteArray(), before);
+        QCOMPARE(QFileInfo(path).isDir(), problem == EntryProblem::NotRegularFile && fileName.startsWith(QLatin1String("folder")));
     }
 
     void shouldRefuseToReplaceAFileThatWentBad()
@@ -256,6 +263,8 @@ private:
         write("later.signature.json", QByteArray(good).replace("\"version\":1", "\"version\":2"));
         write("secret.signature.json", good);
         QDir(dir.path()).mkdir(QStringLiteral("folder.signature.json"));
+        if (::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.signature.json"))).constData(), 0600) != 0)
+            qFatal("cannot make a FIFO");
         return store;
     }
 };

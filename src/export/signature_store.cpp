@@ -152,8 +152,12 @@ StoreEntry SignatureStore::readEntry(const SignatureDisk::Item &item) const
     entry.fileName = item.name;
     entry.title = item.name.chopped(suffix().size());
     entry.modified = item.modified;
+    if (!item.regular) { // a folder, a FIFO, a dangling link: never opened
+        entry.problem = EntryProblem::NotRegularFile;
+        return entry;
+    }
     const SignatureDisk::Read read = m_disk->read(pathOf(item.name), kMaxSignatureFileBytes);
-    if (read.notRegular || !item.regular)
+    if (read.notRegular)
         entry.problem = EntryProblem::NotRegularFile;
     else if (read.systemError != 0)
         entry.problem = EntryProblem::CannotRead;

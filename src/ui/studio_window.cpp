@@ -62,7 +62,10 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent, std::unique_ptr<Si
     body->addWidget(buildDesignSide(), 2);
     m_pages->addTab(facesPage, QStringLiteral("字体"));
     layout->addWidget(m_pages, 1);
-    addPage(new MySignaturesPage(*this, *m_store), QStringLiteral("我的签名"));
+    // The 手写 page, once added before this one, connects to it here: openDrawingRequested shows the
+    // drawing on that page (DrawingPage::openDrawing), and that page's "保存" calls saveDrawing.
+    m_mySignatures = new MySignaturesPage(*this, *m_store);
+    addPage(m_mySignatures, QStringLiteral("我的签名"));
 
     connect(m_nameField, &QLineEdit::textChanged, this, &StudioWindow::nameEdited);
     connect(m_gallery, &StudioGallery::faceChosen, this, &StudioWindow::chooseFace);

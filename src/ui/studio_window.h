@@ -20,6 +20,7 @@ class QTabWidget;
 namespace sig {
 
 class DesignControls;
+class MySignaturesPage;
 class Prompts;
 class StudioActions;
 class StudioGallery;
@@ -68,6 +69,8 @@ public:
     QTabWidget *pages() const { return m_pages; }
     void addPage(QWidget *page, const QString &title);
 
+    // The page "我的签名" (saved signatures).
+    MySignaturesPage *mySignatures() const { return m_mySignatures; }
     QLineEdit *nameField() const { return m_nameField; }
     QLineEdit *faceFilter() const { return m_faceFilter; }
     StudioGallery *gallery() const { return m_gallery; }
@@ -108,6 +111,7 @@ private:
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_faceFilter = nullptr;
     QTabWidget *m_pages = nullptr;
+    MySignaturesPage *m_mySignatures = nullptr;
     QHBoxLayout *m_kindRow = nullptr;
     QButtonGroup *m_kinds = nullptr;
     QStringList m_kindLabels;
