@@ -71,6 +71,26 @@ public:
         unopenedAddress(address);
     }
 
+    // Questions with their text: the answer is given what was asked.
+    std::function<std::optional<QString>(const QString &label, const QString &initial)> lineText;
+    std::function<bool(const QString &text)> yesNo;
+    std::optional<QString> askText(QWidget *, const QString &, const QString &label, const QString &initial) override
+    {
+        if (!lineText) {
+            unexpected("text: " + label.toStdString());
+            return std::nullopt;
+        }
+        return lineText(label, initial);
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &question) override
+    {
+        if (!yesNo) {
+            unexpected("yes or no: " + question.toStdString());
+            return false;
+        }
+        return yesNo(question);
+    }
+
 private:
     template <typename Answer, typename Request>
     auto ask(const Answer &answer, const char *what, const Request &request) -> decltype(answer(request))

@@ -120,11 +120,13 @@ QWidget *DrawingPage::buildButtons()
     m_clear = button(QStringLiteral("清除"), QStringLiteral("clearDrawing"), buttons);
     m_export = button(QStringLiteral("导出…"), QStringLiteral("exportDrawing"), buttons);
     m_copy = button(QStringLiteral("复制"), QStringLiteral("copyDrawing"), buttons);
+    m_save = button(QStringLiteral("保存到我的签名…"), QStringLiteral("saveDrawing"), buttons);
     for (QPushButton *each : {m_undo, m_redo, m_clear})
         row->addWidget(each);
     row->addSpacing(12);
     row->addWidget(m_export);
     row->addWidget(m_copy);
+    row->addWidget(m_save);
     m_undo->setToolTip(QStringLiteral("撤销一笔 (Ctrl+Z)"));
     m_redo->setToolTip(QStringLiteral("重做一笔 (Ctrl+Shift+Z)"));
     connect(m_undo, &QPushButton::clicked, m_pad, &DrawingPad::undo);
@@ -138,6 +140,7 @@ QWidget *DrawingPage::buildButtons()
         if (StudioActions *actions = m_studio->actions())
             actions->copyDrawing(drawing());
     });
+    connect(m_save, &QPushButton::clicked, this, [this] { Q_EMIT saveRequested(drawing()); });
     return buttons;
 }
 
@@ -224,6 +227,8 @@ void DrawingPage::updateButtons()
     m_clear->setEnabled(drawn);
     m_export->setEnabled(drawn && actions);
     m_copy->setEnabled(drawn && actions);
+    m_save->setEnabled(drawn);
+    Q_EMIT drawingChanged();
 }
 
 } // namespace sig

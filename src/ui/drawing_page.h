@@ -40,8 +40,15 @@ public:
     QPushButton *clearButton() const { return m_clear; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *copyButton() const { return m_copy; }
+    QPushButton *saveButton() const { return m_save; }
     // The export's first file name: the studio's name and "-手写", or "手写签名" without a name.
     QString fileStem() const;
+
+Q_SIGNALS:
+    // "保存到我的签名…": the studio keeps `drawing` among the saved signatures.
+    void saveRequested(const Drawing &drawing);
+    // A stroke was drawn, undone, redone or cleared, or another drawing opened.
+    void drawingChanged();
 
 private:
     QWidget *buildTools();
@@ -63,6 +70,7 @@ private:
     QPushButton *m_clear = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_copy = nullptr;
+    QPushButton *m_save = nullptr;
 };
 
 } // namespace sig

@@ -4,8 +4,11 @@
 #include <QColorDialog>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace sig {
 
@@ -58,6 +61,35 @@ std::optional<QColor> DialogPrompts::askInkColour(QWidget *owner, const QColor &
 void DialogPrompts::showUnopenedAddress(const QString &address)
 {
     unopenedAddressBox(address, QApplication::activeWindow())->exec();
+}
+
+// The buttons in Chinese whatever Qt's translations say, like the rest of the window.
+std::optional<QString> DialogPrompts::askText(QWidget *owner, const QString &title, const QString &label,
+                                              const QString &initial)
+{
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    // Wide enough for a title of a few words (the dialog's own width shows hardly ten characters).
+    dialog.resize(std::max(dialog.sizeHint().width(), 400), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+bool DialogPrompts::askYesNo(QWidget *owner, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 // The address stays selectable text, and a button puts it on the clipboard, so that it can be pasted

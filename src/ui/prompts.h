@@ -37,6 +37,11 @@ public:
     virtual std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) = 0;
     // No browser could open `address`: says so, and shows the address for the user to copy.
     virtual void showUnopenedAddress(const QString &address) = 0;
+    // A line of text (a saved signature's title), starting at `initial`: the text, or nothing on cancel.
+    virtual std::optional<QString> askText(QWidget *owner, const QString &title, const QString &label,
+                                           const QString &initial) = 0;
+    // A yes-or-no question (deleting a saved signature); true for yes.
+    virtual bool askYesNo(QWidget *owner, const QString &title, const QString &text) = 0;
 };
 
 // The real dialogs and the desktop's browser.
@@ -52,6 +57,9 @@ public:
     void openUrl(const QUrl &url, QObject *context, OpenDone done) override;
     std::optional<QColor> askInkColour(QWidget *owner, const QColor &initial) override;
     void showUnopenedAddress(const QString &address) override;
+    std::optional<QString> askText(QWidget *owner, const QString &title, const QString &label,
+                                   const QString &initial) override;
+    bool askYesNo(QWidget *owner, const QString &title, const QString &text) override;
 };
 
 // The box of showUnopenedAddress, not yet shown: in Chinese, the address as selectable text, and

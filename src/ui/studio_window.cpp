@@ -3,8 +3,11 @@
 #include "fonts/face_kinds.h"
 #include "fonts/gallery.h"
 
+#include "export/signature_store.h"
+#include "fonts/font_file.h"
 #include "fonts/font_record.h"
 #include "ui/drawing_page.h"
+#include "ui/my_signatures_page.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
 #include "ui/studio_controls.h"
@@ -31,9 +34,10 @@ constexpr QSize kFirstSize(1000, 660);
 
 } // namespace
 
-StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
+StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent, std::unique_ptr<SignatureStore> store)
     : QWidget(parent, Qt::Window)
     , m_prompts(&prompts)
+    , m_store(store ? std::move(store) : std::make_unique<SignatureStore>(defaultSignaturesFolder()))
 {
     setObjectName(QStringLiteral("studio"));
     setWindowTitle(QStringLiteral("签名设计室"));
@@ -59,7 +63,16 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
     body->addWidget(buildDesignSide(), 2);
     m_pages->addTab(facesPage, QStringLiteral("字体"));
     layout->addWidget(m_pages, 1);
-    addPage(new DrawingPage(*this), QStringLiteral("手写"));
+    m_drawingPage = new DrawingPage(*this);
+    addPage(m_drawingPage, QStringLiteral("手写"));
+    m_mySignatures = new MySignaturesPage(*this, *m_store);
+    addPage(m_mySignatures, QStringLiteral("我的签名"));
+    // A saved drawing opens on the 手写 page; that page's drawings are saved among "我的签名".
+    connect(m_mySignatures, &MySignaturesPage::openDrawingRequested, this, [this](const Drawing &drawing) {
+        m_drawingPage->openDrawing(drawing);
+        m_pages->setCurrentWidget(m_drawingPage);
+    });
+    connect(m_drawingPage, &DrawingPage::saveRequested, m_mySignatures, &MySignaturesPage::saveDrawing);
 
     connect(m_nameField, &QLineEdit::textChanged, this, &StudioWindow::nameEdited);
     connect(m_gallery, &StudioGallery::faceChosen, this, &StudioWindow::chooseFace);
@@ -145,22 +158,40 @@ void StudioWindow::setActions(StudioActions *actions)
     Q_EMIT actionsChanged();
 }
 
+// Defined here, where the store is a whole type. The pages, children, are deleted after the store;
+// none of them reads it on the way out.
+StudioWindow::~StudioWindow() = default;
+
 void StudioWindow::openOn(const StudioRequest &request)
 {
     m_tile = request.tile;
     setWindowTitle(QStringLiteral("签名设计室 — %1").arg(request.caption));
-    m_design = clampedDesign(request.design);
-    m_controls->setDesign(m_design);
-    m_nameField->setText(request.name);
-    nameEdited(); // also when the text is the same: the design may have changed
-    // The tile's face is selected, or the stand-in the tiles draw it in when it is not installed.
-    const std::optional<QString> drawn = installedFamilyFor(m_design.face);
-    m_gallery->selectFamily(m_gallery->shownFamilies().contains(m_design.face) ? m_design.face
-                                                                                : drawn.value_or(QString()));
+    takeSignature(request.name, request.design);
     show();
     raise();
     activateWindow();
     m_nameField->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void StudioWindow::openSignature(const TypedSignature &signature)
+{
+    // A face from a file the program keeps is registered before anything draws in it (once a run).
+    if (!signature.design.faceFile.isEmpty())
+        loadFontFile(signature.design.faceFile);
+    takeSignature(signature.name, signature.design);
+    m_pages->setCurrentIndex(0);
+}
+
+void StudioWindow::takeSignature(const QString &name, const Design &design)
+{
+    m_design = clampedDesign(design);
+    m_controls->setDesign(m_design);
+    m_nameField->setText(name);
+    nameEdited(); // also when the text is the same: the design may have changed
+    // The face is selected, or the stand-in the tiles draw it in when it is not installed.
+    const std::optional<QString> drawn = installedFamilyFor(m_design.face);
+    m_gallery->selectFamily(m_gallery->shownFamilies().contains(m_design.face) ? m_design.face
+                                                                                : drawn.value_or(QString()));
 }
 
 QString StudioWindow::name() const
@@ -235,11 +266,15 @@ void StudioWindow::addPage(QWidget *page, const QString &title)
     m_pages->addTab(page, title);
 }
 
-// The face as a file name shows it: its kind where the gallery knows one ("王羲之-行书"), else its family.
 QString StudioWindow::faceLabel() const
 {
-    const std::optional<FaceKind> kind = faceKindOf(m_design.face);
-    return kind ? kindLabel(*kind) : m_design.face;
+    return faceLabelOf(m_design.face);
+}
+
+QString faceLabelOf(const QString &face)
+{
+    const std::optional<FaceKind> kind = faceKindOf(face);
+    return kind ? kindLabel(*kind) : face;
 }
 
 void StudioWindow::hideEvent(QHideEvent *event)

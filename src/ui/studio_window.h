@@ -1,10 +1,14 @@
 #pragma once
 
+#include "export/signature_store.h"
 #include "model/design.h"
+#include "model/signature.h"
 #include "ui/studio_faces.h"
 #include "ui/studio_layouts.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -16,6 +20,8 @@ class QTabWidget;
 namespace sig {
 
 class DesignControls;
+class DrawingPage;
+class MySignaturesPage;
 class Prompts;
 class StudioActions;
 class StudioGallery;
@@ -40,12 +46,17 @@ class StudioWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Colours are asked for through `prompts`, which must outlive the studio.
-    StudioWindow(Prompts &prompts, QWidget *parent = nullptr);
+    // Colours are asked for through `prompts`, which must outlive the studio. The saved signatures
+    // ("我的签名") are kept in `store`; none: the program's folder (defaultSignaturesFolder).
+    StudioWindow(Prompts &prompts, QWidget *parent = nullptr, std::unique_ptr<SignatureStore> store = nullptr);
+    ~StudioWindow() override;
 
     // Shows (or raises) the studio on the request's tile.
     void openOn(const StudioRequest &request);
     void setActions(StudioActions *actions);
+    // A saved typed signature opened ("我的签名" → 打开): the name field takes its name, the design its
+    // design, and the 字体 page is shown. The tile the studio was opened on stays its tile.
+    void openSignature(const TypedSignature &signature);
 
     int tile() const { return m_tile; }
     QString name() const;
@@ -59,6 +70,9 @@ public:
     QTabWidget *pages() const { return m_pages; }
     void addPage(QWidget *page, const QString &title);
 
+    // The page "我的签名" (saved signatures).
+    MySignaturesPage *mySignatures() const { return m_mySignatures; }
+    DrawingPage *drawingPage() const { return m_drawingPage; }
     QLineEdit *nameField() const { return m_nameField; }
     QLineEdit *faceFilter() const { return m_faceFilter; }
     StudioGallery *gallery() const { return m_gallery; }
@@ -82,6 +96,7 @@ protected:
 private:
     QWidget *buildGallerySide();
     QWidget *buildDesignSide();
+    void takeSignature(const QString &name, const Design &design);
     void nameEdited();
     void offerKindFilters();
     void chooseFace(const StudioFace &face);
@@ -90,6 +105,7 @@ private:
     QString faceLabel() const;
 
     Prompts *m_prompts;
+    std::unique_ptr<SignatureStore> m_store;
     StudioActions *m_actions = nullptr;
     LayoutCache m_layouts;
     int m_tile = 0;
@@ -97,6 +113,8 @@ private:
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_faceFilter = nullptr;
     QTabWidget *m_pages = nullptr;
+    MySignaturesPage *m_mySignatures = nullptr;
+    DrawingPage *m_drawingPage = nullptr;
     QHBoxLayout *m_kindRow = nullptr;
     QButtonGroup *m_kinds = nullptr;
     QStringList m_kindLabels;
@@ -107,5 +125,8 @@ private:
     QPushButton *m_export = nullptr;
     QPushButton *m_copy = nullptr;
 };
+
+// The face as a file name shows it: its kind where the gallery knows one ("行书"), else its family.
+QString faceLabelOf(const QString &face);
 
 } // namespace sig
