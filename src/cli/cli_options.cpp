@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "cli/design_options.h"
+#include "cli/seal_options.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -65,6 +66,7 @@ void addOptions(QCommandLineParser &parser)
                "family, kind, file and licence, separated by tabs. Without a name, every bundled face."),
     });
     parser.addOptions(designOptionList());
+    parser.addOptions(sealOptionList());
 }
 
 struct Checker
@@ -225,6 +227,11 @@ CliParse parseCliArguments(const QStringList &arguments)
     }
     Checker check{parser, result};
     CliOptions &options = result.options;
+    if (parser.isSet(name("seal"))) {
+        if (readSealOptions(parser, options, result.error))
+            result.action = CliAction::Run;
+        return result;
+    }
     if (parser.isSet(name("list-faces"))) {
         if (readFaceList(check, options))
             result.action = CliAction::ListFaces;
