@@ -7,6 +7,8 @@
 #include "ui/seal_page.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -204,6 +206,23 @@ private Q_SLOTS:
         QVERIFY(page->messageLabel()->text().isEmpty());
         QVERIFY(page->exportButton()->isEnabled());
         QCOMPARE(page->characters(), QStringList({QStringLiteral("王"), QStringLiteral("羲"), QStringLiteral("之"), QStringLiteral("印")}));
+    }
+
+    // "复制" puts the PNG that "导出…" would write on the clipboard.
+    void shouldCopyThePng()
+    {
+        OPEN_ON(1);
+        typeName(QStringLiteral("司马相如"));
+        SealPage *page = sealPage();
+        QVERIFY(page != nullptr);
+        page->styleBox()->setCurrentIndex(int(SealStyle::Bai));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(page->copyButton(), Qt::LeftButton);
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr);
+        const QByteArray expected = sealBytes(page->characters(), page->seal(), ExportFormat::Png);
+        QVERIFY(!expected.isEmpty());
+        COMPARE_BYTES(copied->data(QStringLiteral("image/png")), expected, QStringLiteral("copied-seal.png"));
     }
 
     // The page follows the studio's name, its colour comes from the colour prompt, and "换一个" gives

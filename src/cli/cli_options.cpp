@@ -249,6 +249,7 @@ QString cliUsageText()
     return QStringLiteral("Usage: signature-designer --chinese NAME --english NAME -o FILE|- [options]\n"
                           "       signature-designer --batch NAMES.csv --output-dir DIR [options]\n"
                           "       signature-designer --list-faces [--chinese NAME] [--english NAME]\n"
+                          "       signature-designer --seal FILE.png|.svg|.pdf --chinese NAME [--seal-... options]\n"
                           "Run signature-designer --help for every option.\n");
 }
 

@@ -130,41 +130,9 @@ SealPage::SealPage(StudioWindow &studio)
 QWidget *SealPage::buildControls()
 {
     auto *side = new QWidget(this);
+    createChoices(side);
     auto *column = new QVBoxLayout(side);
     auto *form = new QFormLayout;
-    m_shape = choices(side, QStringLiteral("sealShape"), {QStringLiteral("方印"), QStringLiteral("圆印"), QStringLiteral("椭圆印")}, 0);
-    m_style = choices(side, QStringLiteral("sealStyle"), {QStringLiteral("朱文（红字）"), QStringLiteral("白文（白字）")}, 0);
-    m_suffix = choices(side, QStringLiteral("sealSuffix"), {QStringLiteral("无"), QStringLiteral("印"), QStringLiteral("之印")}, 0);
-    m_border = new QSpinBox(side);
-    m_border->setObjectName(QStringLiteral("sealBorder"));
-    m_border->setRange(int(kMinSealBorder * 100), int(kMaxSealBorder * 100));
-    m_border->setValue(int(std::lround(Seal{}.border * 100)));
-    m_border->setSuffix(QStringLiteral(" %"));
-    m_face = new QComboBox(side);
-    m_face->setObjectName(QStringLiteral("sealFace"));
-    m_colourButton = new QPushButton(QStringLiteral("颜色…"), side);
-    m_colourButton->setObjectName(QStringLiteral("sealColour"));
-    QStringList sizes;
-    for (const double mm : kSealSizesMm)
-        sizes.append(QString::number(mm));
-    m_size = choices(side, QStringLiteral("sealSize"), sizes, int(sizes.indexOf(QStringLiteral("20"))));
-    m_size->setEditable(true); // any size from 5 to 100 mm
-    QStringList dpis;
-    for (const double dpi : kSealDpis)
-        dpis.append(QString::number(dpi));
-    m_dpi = choices(side, QStringLiteral("sealDpi"), dpis, int(dpis.indexOf(QStringLiteral("300"))));
-    auto *wear = new QHBoxLayout;
-    m_worn = new QCheckBox(QStringLiteral("做旧"), side);
-    m_worn->setObjectName(QStringLiteral("sealWorn"));
-    m_seed = new QSpinBox(side);
-    m_seed->setObjectName(QStringLiteral("sealSeed"));
-    m_seed->setRange(0, kMaxShownSeed);
-    m_seed->setValue(1);
-    m_reseed = new QPushButton(QStringLiteral("换一个"), side);
-    m_reseed->setObjectName(QStringLiteral("sealReseed"));
-    wear->addWidget(m_worn);
-    wear->addWidget(m_seed, 1);
-    wear->addWidget(m_reseed);
     form->addRow(QStringLiteral("形状"), m_shape);
     form->addRow(QStringLiteral("刻法"), m_style);
     form->addRow(QStringLiteral("后缀"), m_suffix);
@@ -173,6 +141,10 @@ QWidget *SealPage::buildControls()
     form->addRow(QStringLiteral("印色"), m_colourButton);
     form->addRow(QStringLiteral("大小（毫米）"), m_size);
     form->addRow(QStringLiteral("分辨率（dpi）"), m_dpi);
+    auto *wear = new QHBoxLayout;
+    wear->addWidget(m_worn);
+    wear->addWidget(m_seed, 1);
+    wear->addWidget(m_reseed);
     form->addRow(wear);
     column->addLayout(form);
     m_message = new QLabel(side);
@@ -188,7 +160,44 @@ QWidget *SealPage::buildControls()
     buttons->addWidget(m_export);
     buttons->addWidget(m_copy);
     column->addLayout(buttons);
+    connectControls();
+    return side;
+}
 
+void SealPage::createChoices(QWidget *side)
+{
+    m_shape = choices(side, QStringLiteral("sealShape"), {QStringLiteral("方印"), QStringLiteral("圆印"), QStringLiteral("椭圆印")}, 0);
+    m_style = choices(side, QStringLiteral("sealStyle"), {QStringLiteral("朱文（红字）"), QStringLiteral("白文（白字）")}, 0);
+    m_suffix = choices(side, QStringLiteral("sealSuffix"), {QStringLiteral("无"), QStringLiteral("印"), QStringLiteral("之印")}, 0);
+    m_border = new QSpinBox(side);
+    m_border->setObjectName(QStringLiteral("sealBorder"));
+    m_border->setRange(int(kMinSealBorder * 100), int(kMaxSealBorder * 100));
+    m_border->setValue(int(std::lround(Seal{}.border * 100)));
+    m_border->setSuffix(QStringLiteral(" %"));
+    m_face = new QComboBox(side);
+    m_face->setObjectName(QStringLiteral("sealFace"));
+    m_colourButton = new QPushButton(QStringLiteral("颜色…"), side);
+    m_colourButton->setObjectName(QStringLiteral("sealColour"));
+    QStringList sizes, dpis;
+    for (const double mm : kSealSizesMm)
+        sizes.append(QString::number(mm));
+    for (const double dpi : kSealDpis)
+        dpis.append(QString::number(dpi));
+    m_size = choices(side, QStringLiteral("sealSize"), sizes, int(sizes.indexOf(QStringLiteral("20"))));
+    m_size->setEditable(true); // any size from 5 to 100 mm
+    m_dpi = choices(side, QStringLiteral("sealDpi"), dpis, int(dpis.indexOf(QStringLiteral("300"))));
+    m_worn = new QCheckBox(QStringLiteral("做旧"), side);
+    m_worn->setObjectName(QStringLiteral("sealWorn"));
+    m_seed = new QSpinBox(side);
+    m_seed->setObjectName(QStringLiteral("sealSeed"));
+    m_seed->setRange(0, kMaxShownSeed);
+    m_seed->setValue(1);
+    m_reseed = new QPushButton(QStringLiteral("换一个"), side);
+    m_reseed->setObjectName(QStringLiteral("sealReseed"));
+}
+
+void SealPage::connectControls()
+{
     for (QComboBox *box : {m_shape, m_style, m_suffix, m_face, m_dpi})
         connect(box, &QComboBox::currentIndexChanged, this, &SealPage::refresh);
     connect(m_size, &QComboBox::currentTextChanged, this, &SealPage::refresh);
@@ -199,7 +208,6 @@ QWidget *SealPage::buildControls()
     connect(m_reseed, &QPushButton::clicked, this, &SealPage::reseed);
     connect(m_export, &QPushButton::clicked, this, &SealPage::exportSeal);
     connect(m_copy, &QPushButton::clicked, this, &SealPage::copySeal);
-    return side;
 }
 
 void SealPage::nameChanged()

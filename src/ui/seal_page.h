@@ -78,6 +78,8 @@ protected:
 
 private:
     QWidget *buildControls();
+    void createChoices(QWidget *side);
+    void connectControls();
     void nameChanged();
     void fillFaces();
     void refresh();
