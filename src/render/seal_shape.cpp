@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QLineF>
 #include <QTransform>
 
 #include <algorithm>
@@ -54,14 +55,53 @@ QPainterPath blob(QPointF centre, double radius, std::mt19937 &random)
     return path;
 }
 
+// Points along a path's edges, picked by the share of their whole length: the path is flattened once,
+// as asking the path itself measures all of it again for every point.
+class EdgePoints
+{
+public:
+    explicit EdgePoints(const QPainterPath &path)
+    {
+        for (const QPolygonF &contour : path.toSubpathPolygons()) {
+            for (qsizetype i = 1; i < contour.size(); ++i) {
+                const QLineF segment(contour[i - 1], contour[i]);
+                if (segment.length() <= 0)
+                    continue;
+                m_total += segment.length();
+                m_segments.push_back({segment, m_total});
+            }
+        }
+    }
+    bool isEmpty() const { return m_segments.empty(); }
+    QPointF at(double share) const
+    {
+        const double length = share * m_total;
+        const auto found = std::lower_bound(m_segments.begin(), m_segments.end(), length,
+                                            [](const Segment &segment, double l) { return segment.end < l; });
+        const Segment &segment = found == m_segments.end() ? m_segments.back() : *found;
+        const double into = segment.line.length() - (segment.end - length);
+        return segment.line.pointAt(std::clamp(into / segment.line.length(), 0.0, 1.0));
+    }
+
+private:
+    struct Segment
+    {
+        QLineF line;
+        double end = 0; // the length from the path's start to this segment's end
+    };
+    std::vector<Segment> m_segments;
+    double m_total = 0;
+};
+
 // Bites at random points along `edge`, of radii from `least` to `most`.
 void biteAlong(QPainterPath &bites, const QPainterPath &edge, int count, double least, double most,
                std::mt19937 &random)
 {
-    if (edge.isEmpty())
+    const EdgePoints points(edge);
+    if (points.isEmpty())
         return;
     for (int i = 0; i < count; ++i) {
-        const QPointF at = edge.pointAtPercent(unit(random));
+        const QPointF at = points.at(unit(random));
         bites.addPath(blob(at, least + (most - least) * unit(random), random));
     }
 }
