@@ -122,6 +122,105 @@ private Q_SLOTS:
         COMPARE_BYTES(fileBytes(fromCli), fileBytes(fromStudio), QStringLiteral("seal.") + suffix);
     }
 
+    // A batch with --seal-format writes each row's seal, the same bytes as --seal for that row's name
+    // with the same options, named "NAME-印章" with the format's extension (or the row's own file name);
+    // a row that makes no seal is reported as its own failure and the others are written.
+    void shouldWriteEachRowsSealInABatch_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("png, the defaults") << QStringLiteral("png") << QStringList();
+        QTest::newRow("svg, round 白文 之印")
+            << QStringLiteral("svg") << args({"--seal-shape", "round", "--seal-style", "bai", "--seal-suffix", "zhiyin"});
+        QTest::newRow("pdf, worn oval of 30 mm")
+            << QStringLiteral("pdf") << args({"--seal-shape", "oval", "--seal-size", "30", "--seal-wear", "9"});
+        QTest::newRow("png, 150 dpi, border 1.5 mm, blue, two jobs")
+            << QStringLiteral("png")
+            << args({"--seal-dpi", "150", "--seal-border", "1.5mm", "--seal-colour", "#1F3A93", "--jobs", "2"});
+    }
+
+    void shouldWriteEachRowsSealInABatch()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, options);
+        QTemporaryDir folder;
+        QFile list(folder.filePath(QStringLiteral("names.csv")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("chinese,english,file\n"
+                   "\xe7\x8e\x8b\xe7\xbe\xb2\xe4\xb9\x8b,Wang Xizhi\n" // 王羲之
+                   "\xe7\x8e\x8b\xf0\xaa\x9a\xa5,\n"                 // 王𪚥: the face has no 𪚥
+                   "\xe5\x8f\xb8\xe9\xa9\xac\xe7\x9b\xb8\xe5\xa6\x82,,\n" // 司马相如
+                   "\xe6\x9d\x8e,Li,li-bai\n"                            // 李, its own file name
+                   "Wang,,\n"                                               // no Chinese character
+                   "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae,,ouyang.bmp\n");  // 欧阳修 as a BMP
+        list.close();
+        const QStringList batch = args({"--batch", "names.csv", "--output-dir", "out", "--seal-format"}) + QStringList{format};
+        const CliRun run = runCli(batch + options, folder.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("names.csv:3: the seal's face")) &&
+                     run.err.contains(QStringLiteral("has no \U0002A6A5")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("names.csv:6: a seal is carved from Chinese characters only")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("names.csv:7: a seal is written as .png, .svg or .pdf, not as ouyang.bmp")),
+                 qPrintable(run.err));
+        QVERIFY2(run.errLines().last() == QStringLiteral("3 written, 3 failed, 0 skipped"), qPrintable(run.err));
+        const QString dot = QStringLiteral(".") + format;
+        const QStringList written = {QStringLiteral("li-bai") + dot, QStringLiteral("司马相如-印章") + dot,
+                                     QStringLiteral("王羲之-印章") + dot};
+        QCOMPARE(filesIn(folder.filePath(QStringLiteral("out"))), written);
+        const QStringList names = {QStringLiteral("李"), QStringLiteral("司马相如"), QStringLiteral("王羲之")};
+        QStringList sealOptions = options;
+        if (const qsizetype jobs = sealOptions.indexOf(QStringLiteral("--jobs")); jobs >= 0)
+            sealOptions.remove(jobs, 2);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString single = folder.filePath(QStringLiteral("single") + dot);
+            const CliRun one = runCli(args({"--seal", single, "--chinese", names[i]}) + sealOptions, folder.path());
+            QVERIFY2(one.status == 0, qPrintable(one.err));
+            COMPARE_BYTES(fileBytes(folder.filePath(QStringLiteral("out/") + written[i])), fileBytes(single),
+                          QStringLiteral("batch-seal") + dot);
+        }
+        // Again: what is there is kept without --overwrite, replaced with it.
+        QFile mark(folder.filePath(QStringLiteral("out/") + written[2]));
+        QVERIFY(mark.open(QIODevice::WriteOnly) && mark.write("keep") == 4);
+        mark.close();
+        const CliRun again = runCli(batch + options, folder.path());
+        QVERIFY2(again.errLines().last() == QStringLiteral("0 written, 3 failed, 3 skipped"), qPrintable(again.err));
+        QCOMPARE(fileBytes(mark.fileName()), QByteArray("keep"));
+        const CliRun replaced = runCli(batch + options + args({"--overwrite"}), folder.path());
+        QVERIFY2(replaced.errLines().last() == QStringLiteral("3 written, 3 failed, 0 skipped"),
+                 qPrintable(replaced.err));
+        QVERIFY(fileBytes(mark.fileName()) != QByteArray("keep"));
+    }
+
+    // What a batch of seals refuses before it reads a row: a usage error, and no folder made.
+    void shouldRefuseABatchOfSealsAsked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bmp") << args({"--batch", "names.csv", "--output-dir", "out", "--seal-format", "bmp"})
+                             << QStringLiteral("--seal-format takes png, svg or pdf");
+        QTest::newRow("no batch") << args({"--seal-format", "png", "--chinese", "王羲之"})
+                                  << QStringLiteral("--seal-format goes with --batch");
+        QTest::newRow("a tile option")
+            << args({"--batch", "names.csv", "--output-dir", "out", "--seal-format", "png", "--tile", "1"})
+            << QStringLiteral("not --tile");
+        QTest::newRow("a seal option without a seal")
+            << args({"--batch", "names.csv", "--output-dir", "out", "--seal-shape", "round"})
+            << QStringLiteral("--seal-shape goes with --seal FILE or, in a batch, --seal-format");
+    }
+
+    void shouldRefuseABatchOfSealsAsked()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const CliRun run = runCli(options, folder.path());
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(filesIn(folder.path()).isEmpty());
+    }
+
     // What makes no seal: a message, a status that is not 0, and no file written or changed.
     void shouldRefuseAndWriteNothing_data()
     {
@@ -143,7 +242,7 @@ private Q_SLOTS:
         rows("unknown suffix", args({"--chinese", "王羲之", "--seal-suffix", "zhi"}), 2, QStringLiteral("--seal-suffix takes none, yin or zhiyin"));
         rows("a negative seed", args({"--chinese", "王羲之", "--seal-wear", "-1"}), 2, QStringLiteral("--seal-wear takes a seed"));
         rows("no name", args({"--seal-shape", "round"}), 2, QStringLiteral("--seal needs a name"));
-        rows("a batch", args({"--batch", "names.csv", "--output-dir", "out"}), 2, QStringLiteral("a batch of seals is not offered"));
+        rows("a batch", args({"--batch", "names.csv", "--output-dir", "out"}), 2, QStringLiteral("a batch of seals takes --seal-format"));
         rows("a tile option", args({"--chinese", "王羲之", "--tile", "1"}), 2, QStringLiteral("not --tile"));
     }
 

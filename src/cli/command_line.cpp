@@ -126,7 +126,7 @@ int run(const CliOptions &options, ClosedStreams closed)
         return 1;
     }
     if (options.seal)
-        return runSealOutput(options);
+        return options.batch.isEmpty() ? runSealOutput(options) : runSealBatch(options);
     if (!options.batch.isEmpty())
         return runBatchOf(options);
     if (options.listFaces) {

@@ -45,10 +45,13 @@ struct SealReader
 
 bool onlySealOptions(SealReader &reader)
 {
-    // A batch writes a file a row through the window's exports; a seal is one name's, one file.
+    // --seal names one file; a batch names its files from the rows, in the format of --seal-format.
     if (reader.parser.isSet(name("batch")))
-        return reader.fail(QStringLiteral("--seal writes the seal of one name: a batch of seals is not offered "
-                                          "(run --seal --chinese NAME once a name)"));
+        return reader.fail(QStringLiteral("--seal writes the seal of one name: a batch of seals takes --seal-format "
+                                          "png|svg|pdf instead of --seal FILE"));
+    if (reader.parser.isSet(name("seal-format")))
+        return reader.fail(QStringLiteral("--seal-format goes with --batch; --seal FILE takes the format from its "
+                                          "extension"));
     for (const QString &given : reader.parser.optionNames()) {
         if (given != name("chinese") && given != name("seal") && !given.startsWith(name("seal-")))
             return reader.fail(QStringLiteral("--seal goes only with --chinese and the --seal-\u2026 options, not --%1")
@@ -65,6 +68,27 @@ bool readOutput(SealReader &reader, CliOptions &options)
         return reader.fail(QStringLiteral("--seal needs a file name ending in .png, .svg or .pdf, not \u201c%1\u201d")
                                .arg(options.output));
     options.exportOptions.format = *format;
+    return true;
+}
+
+// A batch of seals: the format of every row's file (a row's own file name may name another).
+bool readBatchFormat(SealReader &reader, CliOptions &options)
+{
+    const QString value = reader.parser.value(name("seal-format"));
+    const std::optional<ExportFormat> format = formatForSuffix(value);
+    if (!format || *format == ExportFormat::Bmp)
+        return reader.fail(QStringLiteral("--seal-format takes png, svg or pdf, not \u201c%1\u201d").arg(value));
+    options.exportOptions.format = *format;
+    return true;
+}
+
+bool readOneSeal(SealReader &reader, CliOptions &options)
+{
+    if (!onlySealOptions(reader) || !readOutput(reader, options))
+        return false;
+    options.chinese = reader.parser.value(name("chinese"));
+    if (options.chinese.trimmed().isEmpty())
+        return reader.fail(QStringLiteral("--seal needs a name: give --chinese NAME"));
     return true;
 }
 
@@ -89,17 +113,19 @@ QList<QCommandLineOption> sealOptionList()
         option("seal-border", "The border's width: a share of the seal's width (1% to 15%, default 6%) or mm.",
                "width"),
         option("seal-colour", "The seal's colour, a name or #RRGGBB (default #C0272D).", "colour"),
+        option("seal-format",
+               "With --batch instead of --seal: png, svg or pdf. Writes each row's seal, named NAME-印章.png "
+               "(or the row's own file name), with the --seal-... options.",
+               "format"),
     };
 }
 
-bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
+namespace {
+
+// The --seal-… options that shape the seal, for one seal and for every row of a batch alike.
+bool readSealChoices(SealReader &reader, CliOptions &options)
 {
-    SealReader reader{parser, error};
-    if (!onlySealOptions(reader) || !readOutput(reader, options))
-        return false;
-    options.chinese = parser.value(name("chinese"));
-    if (options.chinese.trimmed().isEmpty())
-        return reader.fail(QStringLiteral("--seal needs a name: give --chinese NAME"));
+    const QCommandLineParser &parser = reader.parser;
     Seal seal;
     QColor colour = QColor::fromRgb(seal.colour);
     std::optional<quint32> seed;
@@ -124,6 +150,15 @@ bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QStr
     seal.wearSeed = seed;
     options.seal = seal;
     return true;
+}
+
+} // namespace
+
+bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
+{
+    SealReader reader{parser, error};
+    const bool read = parser.isSet(name("seal-format")) ? readBatchFormat(reader, options) : readOneSeal(reader, options);
+    return read && readSealChoices(reader, options);
 }
 
 std::optional<SealShape> parseSealShape(const QString &text)

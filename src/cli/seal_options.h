@@ -13,12 +13,14 @@
 namespace sig {
 
 // --seal OUT and its --seal-… options: a name seal from --chinese, alone, in the format of OUT's
-// extension (.png, .svg, .pdf).
+// extension (.png, .svg, .pdf); or, with --batch and --seal-format FORMAT, each row's seal.
 QList<QCommandLineOption> sealOptionList();
 
-// Reads them into `options.seal` and `options.output`: only --chinese and the --seal-… options go
-// with --seal. False with `error` set (one line) for a value out of range or malformed, another
-// option, no name, or an output whose extension names no seal format.
+// Reads them into `options.seal` and `options.output` (with --seal-format, the format of a batch's
+// files into `options.exportOptions.format`; the batch's own options are the caller's): only
+// --chinese and the --seal-… options go with --seal. False with `error` set (one line) for a value
+// out of range or malformed, another option, no name, or an output whose extension names no seal
+// format.
 bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QString &error);
 
 std::optional<SealShape> parseSealShape(const QString &text);

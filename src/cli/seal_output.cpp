@@ -1,5 +1,6 @@
 #include "cli/seal_output.h"
 
+#include "cli/batch_run.h"
 #include "cli/cli_faces.h"
 #include "cli/messages.h"
 #include "cli/write_failure_text.h"
@@ -43,6 +44,18 @@ int runSealOutput(const CliOptions &options)
         return 0;
     printError(QStringLiteral("cannot write %1: %2").arg(options.output, describeWriteFailureInEnglish(outcome)));
     return 1;
+}
+
+int runSealBatch(const CliOptions &options)
+{
+    loadWindowFaces(); // as runSealOutput, so that every row's seal is the bytes --seal writes
+    const Seal seal = options.seal.value_or(Seal{});
+    // Asked on the thread that reads the rows; each drawing thread carves its row again with its fonts.
+    const RowCheck check = [&seal](const QString &chinese, const QString &) {
+        return sealProblemInEnglish(sealCarving(chinese, seal).problem);
+    };
+    const TileFaces faces = chooseTileFaces({}); // the tiles' faces, which a batch of seals does not draw
+    return runBatch(options, *faces.faces, check);
 }
 
 } // namespace sig
