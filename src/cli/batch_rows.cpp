@@ -2,6 +2,7 @@
 
 #include "cli/batch_report.h"
 #include "cli/cli_options.h"
+#include "export/seal_export.h"
 #include "pinyin/pinyin.h"
 
 #include <QStringDecoder>
@@ -107,7 +108,8 @@ bool BatchRowReader::next(BatchRow &row)
         row.number = m_number++;
         decode(record, row);
         if (row.error.isEmpty())
-            row.output = m_namer.name(row.chinese, row.english, row.output.fileName);
+            row.output = m_namer.name(m_settings.seal ? sealFileStem(row.chinese) : row.chinese, row.english,
+                                      row.output.fileName);
         return true;
     }
     return false;

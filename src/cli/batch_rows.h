@@ -29,6 +29,7 @@ struct BatchReaderSettings
 {
     ExportFormat format = ExportFormat::Bmp;
     bool englishAuto = false; // rows without a romanised name get the pinyin proposal
+    bool seal = false;        // a batch of seals: a row without its own file name is "NAME-印章"
 };
 
 // Reads rows from a CSV stream: blank lines are passed over, a first row that names the columns

@@ -9,10 +9,12 @@
 #include "cli/design_output.h"
 #include "cli/messages.h"
 #include "cli/missing_characters.h"
+#include "cli/seal_output.h"
 #include "cli/write_failure_text.h"
 #include "export/design_export.h"
 #include "export/file_writer.h"
 #include "export/image_export.h"
+#include "export/seal_export.h"
 #include "export/writer_files.h"
 
 #include <QDir>
@@ -72,10 +74,48 @@ QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
+// Writes a row's file: skipped when a file (or a link) took its name and --overwrite is not given.
+void writeRow(const BatchTask &task, const QByteArray &bytes, const CliOptions &options, BatchReport &report)
+{
+    // Without --overwrite the name is taken only while it is free, so that whatever appeared there
+    // since the row was queued is kept, as what was there before is.
+    const WriteOutcome outcome =
+        WriteToFile(task.path, bytes, {.replaceExisting = options.overwrite, .followLinks = false});
+    if (outcome.written) {
+        report.written();
+    } else if (outcome.failure == WriteFailure::AlreadyExists) {
+        if (const QString reason = blockedBy(occupantOf(task.path)); !reason.isEmpty())
+            report.failed(task.line, cannotWrite(task.path, reason));
+        else
+            report.skipped();
+    } else {
+        report.failed(task.line, cannotWrite(task.path, describeWriteFailureInEnglish(outcome)));
+    }
+}
+
+// A batch of seals: the row's seal, carved on this thread, or why its name makes none (reported).
+QByteArray sealRowBytes(const BatchTask &task, const Seal &seal, BatchReport &report)
+{
+    const SealCarving carving = sealCarving(task.name, seal);
+    if (carving.problem) {
+        report.failed(task.line, sealProblemInEnglish(carving.problem));
+        return {};
+    }
+    const QByteArray bytes = sealBytes(carving.characters, seal, task.format);
+    if (bytes.isEmpty())
+        report.failed(task.line, QStringLiteral("the seal could not be encoded"));
+    return bytes;
+}
+
 // Draws a row and writes its file on the same thread. Handing the bytes to writing threads costs more
 // than it saves unless the disk is slow to confirm each file; more --jobs then keeps more writes going.
 void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport &report)
 {
+    if (options.seal) {
+        if (const QByteArray bytes = sealRowBytes(task, *options.seal, report); !bytes.isEmpty())
+            writeRow(task, bytes, options, report);
+        return;
+    }
     if (!options.allowMissing) {
         const QStringList missing = task.design ? QStringList(missingDesignCharacters(task.name, *task.design))
                                                 : missingCharacterLines(task.jobs, options.tile);
@@ -92,20 +132,7 @@ void drawAndWrite(const BatchTask &task, const CliOptions &options, BatchReport 
         report.failed(task.line, QStringLiteral("the picture could not be encoded"));
         return;
     }
-    // Without --overwrite the name is taken only while it is free, so that whatever appeared there
-    // since the row was queued is kept, as what was there before is.
-    const WriteOutcome outcome =
-        WriteToFile(task.path, bytes, {.replaceExisting = options.overwrite, .followLinks = false});
-    if (outcome.written) {
-        report.written();
-    } else if (outcome.failure == WriteFailure::AlreadyExists) {
-        if (const QString reason = blockedBy(occupantOf(task.path)); !reason.isEmpty())
-            report.failed(task.line, cannotWrite(task.path, reason));
-        else
-            report.skipped();
-    } else {
-        report.failed(task.line, cannotWrite(task.path, describeWriteFailureInEnglish(outcome)));
-    }
+    writeRow(task, bytes, options, report);
 }
 
 QString prepareFolder(const QString &folder)
@@ -157,6 +184,11 @@ struct Feeder
             report.failed(row.line, row.error);
             return;
         }
+        if (options.seal && row.output.format == ExportFormat::Bmp) {
+            report.failed(row.line, QStringLiteral("a seal is written as .png, .svg or .pdf, not as %1")
+                                        .arg(row.output.fileName));
+            return;
+        }
         const QString path = QDir(options.outputDir).filePath(row.output.fileName);
         const Occupant occupant = occupantOf(path);
         if (const QString reason = blockedBy(occupant); !reason.isEmpty()) {
@@ -167,7 +199,9 @@ struct Feeder
             report.skipped();
             return;
         }
-        if (design)
+        if (options.seal)
+            queue.push({row.line, {}, {}, row.chinese, row.output.format, path});
+        else if (design)
             queue.push({row.line, {}, design, designedName(row.chinese, row.english), row.output.format, path});
         else
             queue.push({row.line, outputJobs(faces, options.tile, row.chinese, row.english), {}, {}, row.output.format,
@@ -199,7 +233,8 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
     QueueThreads<BatchTask> drawers(
         options.jobs, rows, [&](BatchTask &task) { drawAndWrite(task, options, report); }, kRowsPerThread);
     Feeder feeder{options, faces, design, report, rows};
-    BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto}, check);
+    BatchRowReader reader(input, {options.exportOptions.format, options.englishAuto, options.seal.has_value()},
+                          check);
     for (BatchRow row; reader.next(row);) {
         if (options.shard.takes(row.number))
             feeder.take(row);

@@ -14,7 +14,8 @@ class TileSet;
 // per row of the shard into the folder on options.jobs threads, and reports. Returns the exit status:
 // 0 when every row was written or skipped, 1 when a row, the input or the clearing failed. `check`
 // fails the rows whose names cannot be drawn. With `design` (--design), each row's file is its name
-// (the Chinese one, else the romanised one) in that design instead of the tiles.
+// (the Chinese one, else the romanised one) in that design instead of the tiles; with options.seal
+// (--seal-format), its Chinese name's seal.
 int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &check = {},
              const std::optional<Design> &design = std::nullopt);
 

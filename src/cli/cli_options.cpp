@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "cli/design_options.h"
+#include "cli/seal_options.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -65,6 +66,7 @@ void addOptions(QCommandLineParser &parser)
                "family, kind, file and licence, separated by tabs. Without a name, every bundled face."),
     });
     parser.addOptions(designOptionList());
+    parser.addOptions(sealOptionList());
 }
 
 struct Checker
@@ -191,6 +193,35 @@ bool readOutputFormat(Checker &check, CliOptions &options)
     return true;
 }
 
+// A batch of seals (--seal-format): the batch's folder, --overwrite, --jobs and --shard, and the
+// --seal-… options; nothing that draws tiles or designs.
+bool readSealBatch(Checker &check, CliOptions &options)
+{
+    if (!check.parser.isSet(name("batch")))
+        return check.fail(QStringLiteral("--seal-format goes with --batch; --seal FILE takes the format from its "
+                                         "extension"));
+    const QStringList batchOptions = {name("batch"), name("output-dir"), name("overwrite"), name("jobs"),
+                                      name("shard")};
+    for (const QString &given : check.parser.optionNames()) {
+        if (!batchOptions.contains(given) && !given.startsWith(name("seal-")))
+            return check.fail(QStringLiteral("a batch of seals goes only with --output-dir, --overwrite, --jobs, "
+                                             "--shard and the --seal-\u2026 options, not --%1")
+                                  .arg(given));
+    }
+    return readDestination(check, options) && readDrawing(check, options) &&
+           readSealOptions(check.parser, options, check.result.error);
+}
+
+// A --seal-… option given without --seal or --seal-format would shape nothing.
+bool noStraySealOption(Checker &check)
+{
+    for (const QString &given : check.parser.optionNames()) {
+        if (given.startsWith(name("seal-")))
+            return check.fail(QStringLiteral("--%1 goes with --seal FILE or, in a batch, --seal-format").arg(given));
+    }
+    return true;
+}
+
 // --list-faces draws nothing: it takes the names and no other option.
 bool readFaceList(Checker &check, CliOptions &options)
 {
@@ -225,13 +256,23 @@ CliParse parseCliArguments(const QStringList &arguments)
     }
     Checker check{parser, result};
     CliOptions &options = result.options;
+    if (parser.isSet(name("seal"))) {
+        if (readSealOptions(parser, options, result.error))
+            result.action = CliAction::Run;
+        return result;
+    }
+    if (parser.isSet(name("seal-format"))) {
+        if (readSealBatch(check, options))
+            result.action = CliAction::Run;
+        return result;
+    }
     if (parser.isSet(name("list-faces"))) {
         if (readFaceList(check, options))
             result.action = CliAction::ListFaces;
         return result;
     }
-    if (readDestination(check, options) && readNames(check, options) && readDrawing(check, options) &&
-        readFaces(check, options) && readDesignOptions(parser, options, result.error) &&
+    if (noStraySealOption(check) && readDestination(check, options) && readNames(check, options) &&
+        readDrawing(check, options) && readFaces(check, options) && readDesignOptions(parser, options, result.error) &&
         readOutputFormat(check, options))
         result.action = CliAction::Run;
     return result;
@@ -242,6 +283,9 @@ QString cliUsageText()
     return QStringLiteral("Usage: signature-designer --chinese NAME --english NAME -o FILE|- [options]\n"
                           "       signature-designer --batch NAMES.csv --output-dir DIR [options]\n"
                           "       signature-designer --list-faces [--chinese NAME] [--english NAME]\n"
+                          "       signature-designer --seal FILE.png|.svg|.pdf --chinese NAME [--seal-... options]\n"
+                          "       signature-designer --batch NAMES.csv --output-dir DIR --seal-format png|svg|pdf "
+                          "[--seal-... options]\n"
                           "Run signature-designer --help for every option.\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/export_options.h"
 #include "model/design.h"
+#include "model/seal.h"
 
 #include <QColor>
 #include <QList>
@@ -53,6 +54,8 @@ struct CliOptions
     int jobs = 1;
     Shard shard;
     bool listFaces = false; // --list-faces: print the faces that draw the names instead of drawing
+    // --seal OUT: the name seal of the Chinese name, written to `output` in `exportOptions.format`.
+    std::optional<Seal> seal;
 };
 
 enum class CliAction { Run, ListFaces, Help, Version, UsageError };

@@ -7,6 +7,7 @@
 #include "cli/design_output.h"
 #include "cli/list_faces.h"
 #include "cli/messages.h"
+#include "cli/seal_output.h"
 #include "cli/single_output.h"
 #include "model/tile_set.h"
 
@@ -124,6 +125,8 @@ int run(const CliOptions &options, ClosedStreams closed)
         printError(QStringLiteral("cannot write to standard output: it is closed"));
         return 1;
     }
+    if (options.seal)
+        return options.batch.isEmpty() ? runSealOutput(options) : runSealBatch(options);
     if (!options.batch.isEmpty())
         return runBatchOf(options);
     if (options.listFaces) {

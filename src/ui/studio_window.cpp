@@ -8,6 +8,7 @@
 #include "fonts/font_record.h"
 #include "ui/drawing_page.h"
 #include "ui/my_signatures_page.h"
+#include "ui/seal_page.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
 #include "ui/studio_controls.h"
@@ -81,6 +82,7 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent, std::unique_ptr<Si
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     setActions(nullptr);
+    addPage(new SealPage(*this), QStringLiteral("印章"));
 
     // Where the person left it last time; a first start takes a size that shows three columns of cards.
     if (!programSettings()->value(kGeometryKey).isValid() ||
