@@ -2,6 +2,7 @@
 
 #include "export/export_options.h"
 #include "model/design.h"
+#include "model/practice_sheet.h"
 
 #include <QColor>
 #include <QList>
@@ -53,6 +54,8 @@ struct CliOptions
     int jobs = 1;
     Shard shard;
     bool listFaces = false; // --list-faces: print the faces that draw the names instead of drawing
+    // --practice-sheet (written to `output`): the designed name's practice sheet, as the studio saves it.
+    std::optional<PracticeSheet> practiceSheet;
 };
 
 enum class CliAction { Run, ListFaces, Help, Version, UsageError };

@@ -60,6 +60,11 @@ QByteArray pageContent(const VectorPicture &page)
     for (const VectorShape &shape : page.shapes) {
         if (shape.path.isEmpty())
             continue;
+        if (shape.strokeOnly) {
+            content += colour(shape.color) + " RG " + number(shape.strokeWidth * map.pointsPerPixel) + " w 0 J\n" +
+                       pathOperators(shape.path, map) + "S\n";
+            continue;
+        }
         content += colour(shape.color) + " rg\n" + pathOperators(shape.path, map);
         if (shape.strokeWidth > 0) {
             content += colour(shape.color) + " RG " + number(shape.strokeWidth * map.pointsPerPixel) + " w 1 j 1 J\nB\n";

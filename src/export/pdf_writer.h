@@ -12,12 +12,14 @@
 namespace sig {
 
 // One filled outline of a vector picture, with round-joined strokes of `strokeWidth` along it when
-// that is above 0 (a designed name's weight).
+// that is above 0 (a designed name's weight). A stroke-only shape is lines alone (a sheet's guides):
+// its open paths are stroked `strokeWidth` wide with flat ends, never filled.
 struct VectorShape
 {
     QPainterPath path; // non-zero fill rule
     QColor color;
     double strokeWidth = 0.0;
+    bool strokeOnly = false;
 };
 
 // A picture made of outlines: what lies inside `view` (in pixels), which prints at `pixelsPerInch`.

@@ -136,6 +136,11 @@ QByteArray svgDocument(const VectorPicture &picture)
     if (picture.background)
         svg += "<rect " + rect(view) + " fill=\"" + hexColor(*picture.background) + "\"/>\n";
     for (const VectorShape &shape : picture.shapes) {
+        if (shape.strokeOnly) {
+            svg += "<path fill=\"none\" stroke=\"" + hexColor(shape.color) + "\" stroke-width=\"" +
+                   number(shape.strokeWidth) + "\" d=\"" + pathData(shape.path, {}) + "\"/>\n";
+            continue;
+        }
         svg += "<path fill=\"" + hexColor(shape.color) + '"';
         if (shape.strokeWidth > 0)
             svg += " stroke=\"" + hexColor(shape.color) + "\" stroke-width=\"" + number(shape.strokeWidth) +

@@ -4,6 +4,7 @@
 #include "fonts/gallery.h"
 
 #include "fonts/font_record.h"
+#include "ui/practice_page.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
 #include "ui/studio_controls.h"
@@ -66,6 +67,7 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     setActions(nullptr);
+    addPage(new PracticePage(*this), QStringLiteral("练习帖"));
 
     // Where the person left it last time; a first start takes a size that shows three columns of cards.
     if (!programSettings()->value(kGeometryKey).isValid() ||
