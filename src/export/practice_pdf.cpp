@@ -17,6 +17,7 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kDashPt = 1.6;
 constexpr double kHeaderTextMm = 3.6; // the header's text height (about 10 pt)
+constexpr double kCellPadding = 0.08;  // of a cell's height, on every side of the model
 
 QRectF inPoints(const QRectF &mm)
 {
@@ -65,7 +66,9 @@ QList<double> typedLines(const TypedSignature &typed, const DesignPicture &pictu
 FittedModel fittedModel(const SignatureArt &art, QSizeF cell)
 {
     const DesignPicture picture = artPicture(art, 1.0, false);
-    const double k = std::min(cell.width() / picture.size.width(), cell.height() / picture.size.height());
+    // Kept clear of the cell's borders, so the model never touches a line and reads as one whole.
+    const QSizeF room = cell - QSizeF(2, 2) * (kCellPadding * cell.height());
+    const double k = std::min(room.width() / picture.size.width(), room.height() / picture.size.height());
     QTransform fit;
     fit.translate(cell.width() / 2, cell.height() / 2);
     fit.scale(k, k);

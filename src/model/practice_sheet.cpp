@@ -73,9 +73,11 @@ SheetGeometry practiceGeometry(const PracticeSheet &sheet, double boxAspect)
     if (sheet.rows > rowsThatFit)
         return refused(geometry, SheetProblem::TooManyRows, rowsThatFit);
     const double width = geometry.columns * geometry.cell.width();
-    const double gap = sheet.rows > 1 ? std::min(kSheetRowGapMm, (area.height() - sheet.rows * geometry.cell.height()) /
-                                                                     (sheet.rows - 1))
-                                      : 0.0;
+    // Spread down the page, at most a row's height apart (or the largest gap, for small cells).
+    const double widest = std::max(kSheetRowGapMm, geometry.cell.height());
+    const double gap =
+        sheet.rows > 1 ? std::min(widest, (area.height() - sheet.rows * geometry.cell.height()) / (sheet.rows - 1))
+                       : 0.0;
     const double left = area.left() + (area.width() - width) / 2;
     for (int row = 0; row < sheet.rows; ++row)
         geometry.rows.append(QRectF(left, area.top() + row * (geometry.cell.height() + gap), width, geometry.cell.height()));

@@ -59,12 +59,13 @@ struct SheetGeometry
 };
 
 // The layout of `sheet` for a signature whose box is `boxAspect` times as wide as it is high. Cells
-// touch within a row, as in a copybook; the rows are spread down the page with at most a fixed gap.
+// touch within a row, as in a copybook; the rows are spread down the page, at most a row's height
+// apart (12 mm for small cells).
 SheetGeometry practiceGeometry(const PracticeSheet &sheet, double boxAspect);
 
 inline constexpr double kSheetMarginMm = 12.0;
 inline constexpr double kSheetHeaderMm = 10.0;
-inline constexpr double kSheetRowGapMm = 12.0;   // the largest gap between rows
+inline constexpr double kSheetRowGapMm = 12.0;   // the largest gap between rows, or a row's height if more
 inline constexpr double kSheetMinRowGapMm = 2.0; // the smallest, so that rows never touch
 
 enum class CellRole { Model, Trace, Empty };

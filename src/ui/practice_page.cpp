@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,6 +130,7 @@ QWidget *PracticePage::buildPreview()
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setMinimumSize(200, 260);
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_preview->installEventFilter(this);
     column->addWidget(m_preview, 1);
     auto *browse = new QHBoxLayout;
     m_previous = new QPushButton(QStringLiteral("上一页"), side);
@@ -237,10 +239,11 @@ void PracticePage::showPage(int index)
     m_preview->setPixmap(QPixmap::fromImage(image));
 }
 
-void PracticePage::resizeEvent(QResizeEvent *event)
+bool PracticePage::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    showPage(m_shown);
+    if (watched == m_preview && event->type() == QEvent::Resize)
+        showPage(m_shown);
+    return QWidget::eventFilter(watched, event);
 }
 
 void PracticePage::save()

@@ -62,7 +62,8 @@ public:
     QPushButton *nextButton() const { return m_next; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // The preview is drawn again at its label's new size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildChoices();
