@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(sig::SheetProblem)
 
 namespace {
 
-constexpr double kDpi = 60.0;
+constexpr double kDpi = 100.0;
 
 SignatureArt typed(const QString &name, const QString &face)
 {
@@ -142,6 +142,21 @@ private Q_SLOTS:
                       practicePdf(drawn, sheet, QStringLiteral("王羲之")), QStringLiteral("drawn.pdf"));
         sheet.date = sheet.date.addDays(1);
         QVERIFY(practicePdf(art, sheet, QStringLiteral("王羲之")) != first);
+    }
+
+    // The guides and the models are the same on every page: each outline is written once for the
+    // document (a form) and placed, so that ten pages cost little more than one.
+    void shouldWriteEachRepeatedOutlineOnce()
+    {
+        PracticeSheet sheet = sheetOf(SheetPaper::A4, 8, 3, 1, 16, SheetGuides::Mi);
+        const SignatureArt art = typed(QStringLiteral("王羲之"), tileFace(3));
+        const QByteArray one = practicePdf(art, sheet, QStringLiteral("王羲之"));
+        sheet.pages = 10;
+        const QByteArray ten = practicePdf(art, sheet, QStringLiteral("王羲之"));
+        // Inner guides, borders, the faint copies and the model.
+        QCOMPARE(ten.count("/Subtype /Form"), 4);
+        QCOMPARE(ten.count("/Type /Page "), 10);
+        QVERIFY2(ten.size() < 2 * one.size(), qPrintable(QStringLiteral("%1 vs %2").arg(ten.size()).arg(one.size())));
     }
 
     // A sheet its paper cannot hold is refused with the most the paper allows; nothing is drawn.

@@ -158,7 +158,8 @@ VectorPicture commonPage(const SignatureArt &art, const PracticeSheet &sheet, co
     const QSizeF cell = geometry.cell * kPointsPerMm;
     const FittedModel model = fittedModel(art, cell);
     const SheetGuides guides = resolvedGuides(art, sheet.guides);
-    QPainterPath borders, inner, ink, trace;
+    QPainterPath borders, inner;
+    QList<QPointF> models, traces;
     for (int row = 0; row < geometry.rows.size(); ++row) {
         borders.addPath(rowBorders(inPoints(geometry.rows[row]), geometry.columns, cell.width()));
         for (int column = 0; column < geometry.columns; ++column) {
@@ -166,18 +167,29 @@ VectorPicture commonPage(const SignatureArt &art, const PracticeSheet &sheet, co
             addCellGuides(inner, at, guides, model.lines);
             const CellRole role = cellRole(sheet, column);
             if (role != CellRole::Empty)
-                (role == CellRole::Model ? ink : trace).addPath(model.shape.fill.translated(at.topLeft()));
+                (role == CellRole::Model ? models : traces).append(at.topLeft());
         }
     }
-    ink.setFillRule(Qt::WindingFill);
-    trace.setFillRule(Qt::WindingFill);
     QColor inkColour = QColor::fromRgba(artInk(art));
     inkColour.setAlpha(255);
-    page.shapes.push_back({inner, kGuideColour, kGuideInnerPt, true});
-    page.shapes.push_back({borders, kGuideColour, kGuideBorderPt, true});
-    page.shapes.push_back({trace, traceColour(inkColour), model.shape.strokeWidth});
-    page.shapes.push_back({ink, inkColour, model.shape.strokeWidth});
+    // Every page has the same guides and models: each written once for the document, and placed, the
+    // model in every cell that shows it.
+    const QList<QPointF> here = {QPointF(0, 0)};
+    page.repeated.push_back({{inner, kGuideColour, kGuideInnerPt, true}, here});
+    page.repeated.push_back({{borders, kGuideColour, kGuideBorderPt, true}, here});
+    page.repeated.push_back({{model.shape.fill, traceColour(inkColour), model.shape.strokeWidth}, traces});
+    page.repeated.push_back({{model.shape.fill, inkColour, model.shape.strokeWidth}, models});
     return page;
+}
+
+void paintVectorShape(QPainter &painter, const VectorShape &shape)
+{
+    const QPen pen(shape.color, shape.strokeWidth, Qt::SolidLine, shape.strokeOnly ? Qt::FlatCap : Qt::RoundCap,
+                   Qt::RoundJoin);
+    if (!shape.strokeOnly)
+        painter.fillPath(shape.path, shape.color);
+    if (shape.strokeWidth > 0)
+        painter.strokePath(shape.path, pen);
 }
 
 } // namespace
@@ -247,14 +259,15 @@ QImage practicePageImage(const VectorPicture &page, int width)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(k, k);
     painter.translate(-page.view.topLeft());
-    for (const VectorShape &shape : page.shapes) {
-        const QPen pen(shape.color, shape.strokeWidth, Qt::SolidLine, shape.strokeOnly ? Qt::FlatCap : Qt::RoundCap,
-                       Qt::RoundJoin);
-        if (!shape.strokeOnly)
-            painter.fillPath(shape.path, shape.color);
-        if (shape.strokeWidth > 0)
-            painter.strokePath(shape.path, pen);
-    }
+    for (const VectorShape &shape : page.shapes)
+        paintVectorShape(painter, shape);
+    for (const RepeatedShape &repeated : page.repeated)
+        for (const QPointF offset : repeated.offsets) {
+            painter.save();
+            painter.translate(offset);
+            paintVectorShape(painter, repeated.shape);
+            painter.restore();
+        }
     return image;
 }
 
