@@ -132,7 +132,8 @@ QPainterPath rowBorders(const QRectF &row, int columns, double cellWidth)
     return path;
 }
 
-// `text` as outlines, `heightPt` high, its baseline at `baseline`, starting at x (or ending there).
+// `text` as outlines, its capitals kHeaderTextMm high, on the baseline through `baseline`, starting
+// there (or ending there when aligned right).
 QPainterPath textOutline(const QString &text, QPointF baseline, bool alignRight)
 {
     const QFont font = designFont(QStringLiteral("宋体"), 100.0);

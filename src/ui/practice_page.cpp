@@ -64,7 +64,30 @@ QWidget *PracticePage::buildChoices()
 {
     auto *side = new QWidget(this);
     auto *form = new QFormLayout(side);
-    const PracticeSheet defaults;
+    form->addRow(QStringLiteral("模板："), buildTemplateChoice(side));
+    addSheetBoxes(side, form);
+    m_problemLabel = new QLabel(side);
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setStyleSheet(QStringLiteral("color: #B00020"));
+    form->addRow(m_problemLabel);
+    m_save = new QPushButton(QStringLiteral("保存 PDF…"), side);
+    form->addRow(m_save);
+
+    for (QRadioButton *button : {m_typed, m_drawn})
+        connect(button, &QRadioButton::toggled, this, &PracticePage::redraw);
+    for (QComboBox *box : {m_paper, m_guides})
+        connect(box, &QComboBox::currentIndexChanged, this, &PracticePage::redraw);
+    for (QSpinBox *box : {m_rows, m_copies, m_pageCount})
+        connect(box, &QSpinBox::valueChanged, this, &PracticePage::redraw);
+    connect(m_cell, &QDoubleSpinBox::valueChanged, this, &PracticePage::redraw);
+    connect(m_date, &QDateEdit::dateChanged, this, &PracticePage::redraw);
+    connect(m_save, &QPushButton::clicked, this, &PracticePage::save);
+    return side;
+}
+
+// "字体设计 / 手写签名": the drawn choice stays disabled until a drawing is given.
+QLayout *PracticePage::buildTemplateChoice(QWidget *side)
+{
     m_typed = new QRadioButton(QStringLiteral("字体设计"), side);
     m_drawn = new QRadioButton(QStringLiteral("手写签名"), side);
     m_typed->setChecked(true);
@@ -73,10 +96,16 @@ QWidget *PracticePage::buildChoices()
     auto *choice = new QButtonGroup(side);
     choice->addButton(m_typed);
     choice->addButton(m_drawn);
-    auto *templates = new QHBoxLayout;
-    templates->addWidget(m_typed);
-    templates->addWidget(m_drawn);
-    form->addRow(QStringLiteral("模板："), templates);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_typed);
+    row->addWidget(m_drawn);
+    return row;
+}
+
+// The sheet's numbers, each box held to the range the sheet takes, at the sheet's defaults.
+void PracticePage::addSheetBoxes(QWidget *side, QFormLayout *form)
+{
+    const PracticeSheet defaults;
     m_paper = new QComboBox(side);
     for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::A5, SheetPaper::Letter})
         m_paper->addItem(paperLabel(paper), int(paper));
@@ -103,23 +132,6 @@ QWidget *PracticePage::buildChoices()
     m_date = new QDateEdit(QDate::currentDate(), side);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     form->addRow(QStringLiteral("日期："), m_date);
-    m_problemLabel = new QLabel(side);
-    m_problemLabel->setWordWrap(true);
-    m_problemLabel->setStyleSheet(QStringLiteral("color: #B00020"));
-    form->addRow(m_problemLabel);
-    m_save = new QPushButton(QStringLiteral("保存 PDF…"), side);
-    form->addRow(m_save);
-
-    for (QRadioButton *button : {m_typed, m_drawn})
-        connect(button, &QRadioButton::toggled, this, &PracticePage::redraw);
-    for (QComboBox *box : {m_paper, m_guides})
-        connect(box, &QComboBox::currentIndexChanged, this, &PracticePage::redraw);
-    for (QSpinBox *box : {m_rows, m_copies, m_pageCount})
-        connect(box, &QSpinBox::valueChanged, this, &PracticePage::redraw);
-    connect(m_cell, &QDoubleSpinBox::valueChanged, this, &PracticePage::redraw);
-    connect(m_date, &QDateEdit::dateChanged, this, &PracticePage::redraw);
-    connect(m_save, &QPushButton::clicked, this, &PracticePage::save);
-    return side;
 }
 
 QWidget *PracticePage::buildPreview()

@@ -13,6 +13,8 @@
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QFormLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -67,6 +69,8 @@ protected:
 
 private:
     QWidget *buildChoices();
+    QLayout *buildTemplateChoice(QWidget *side);
+    void addSheetBoxes(QWidget *side, QFormLayout *form);
     QWidget *buildPreview();
     void redraw();
     void showPage(int index);
