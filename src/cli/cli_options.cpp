@@ -2,6 +2,7 @@
 
 #include "cli/design_options.h"
 #include "cli/seal_options.h"
+#include "cli/practice_options.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ void addOptions(QCommandLineParser &parser)
     });
     parser.addOptions(designOptionList());
     parser.addOptions(sealOptionList());
+    parser.addOptions(practiceOptionList());
 }
 
 struct Checker
@@ -234,6 +236,25 @@ bool readFaceList(Checker &check, CliOptions &options)
     return readNames(check, options);
 }
 
+// --practice-sheet FILE: the sheet's options, the names, and the face and shaping of the name.
+bool readPracticeSheet(Checker &check, CliOptions &options)
+{
+    for (const QString &option : check.parser.optionNames())
+        if (!goesWithPracticeSheet(option))
+            return check.fail(QStringLiteral("--%1 does not go with --practice-sheet").arg(option));
+    options.output = check.parser.value(name("practice-sheet"));
+    if (options.output.isEmpty())
+        return check.fail(QStringLiteral("--practice-sheet needs a file name"));
+    if (!readNames(check, options) || !readDrawing(check, options) || !readFaces(check, options) ||
+        !readPracticeOptions(check.parser, options, check.result.error) ||
+        !readDesignOptions(check.parser, options, check.result.error))
+        return false;
+    options.exportOptions.format = ExportFormat::Pdf;
+    if (options.chinese.trimmed().isEmpty() && options.english.trimmed().isEmpty() && !options.englishAuto)
+        return check.fail(QStringLiteral("--practice-sheet needs a name: give --chinese or --english"));
+    return true;
+}
+
 } // namespace
 
 CliParse parseCliArguments(const QStringList &arguments)
@@ -271,6 +292,11 @@ CliParse parseCliArguments(const QStringList &arguments)
             result.action = CliAction::ListFaces;
         return result;
     }
+    if (parser.isSet(name("practice-sheet"))) {
+        if (readPracticeSheet(check, options))
+            result.action = CliAction::Run;
+        return result;
+    }
     if (noStraySealOption(check) && readDestination(check, options) && readNames(check, options) &&
         readDrawing(check, options) && readFaces(check, options) && readDesignOptions(parser, options, result.error) &&
         readOutputFormat(check, options))
@@ -286,6 +312,7 @@ QString cliUsageText()
                           "       signature-designer --seal FILE.png|.svg|.pdf --chinese NAME [--seal-... options]\n"
                           "       signature-designer --batch NAMES.csv --output-dir DIR --seal-format png|svg|pdf "
                           "[--seal-... options]\n"
+                          "       signature-designer --chinese NAME --practice-sheet FILE.pdf [--sheet-* options]\n"
                           "Run signature-designer --help for every option.\n");
 }
 

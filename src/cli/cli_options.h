@@ -3,6 +3,7 @@
 #include "export/export_options.h"
 #include "model/design.h"
 #include "model/seal.h"
+#include "model/practice_sheet.h"
 
 #include <QColor>
 #include <QList>
@@ -56,6 +57,8 @@ struct CliOptions
     bool listFaces = false; // --list-faces: print the faces that draw the names instead of drawing
     // --seal OUT: the name seal of the Chinese name, written to `output` in `exportOptions.format`.
     std::optional<Seal> seal;
+    // --practice-sheet (written to `output`): the designed name's practice sheet, as the studio saves it.
+    std::optional<PracticeSheet> practiceSheet;
 };
 
 enum class CliAction { Run, ListFaces, Help, Version, UsageError };

@@ -8,6 +8,7 @@
 #include "cli/list_faces.h"
 #include "cli/messages.h"
 #include "cli/seal_output.h"
+#include "cli/practice_output.h"
 #include "cli/single_output.h"
 #include "model/tile_set.h"
 
@@ -136,6 +137,8 @@ int run(const CliOptions &options, ClosedStreams closed)
     const TileFaces faces = chooseTileFaces(options.faces, options.designFace);
     if (!faces.error.isEmpty())
         return usageError(faces.error);
+    if (options.practiceSheet)
+        return runPracticeSheet(options, faces);
     applyShaping(*faces.faces, options);
     return runSingleOutput(options, faces);
 }

@@ -71,7 +71,7 @@ bool checkCombinations(DesignReader &reader, const CliOptions &options)
 {
     if (reader.isSet("trim") && reader.isSet("no-trim"))
         return reader.fail(QStringLiteral("--trim and --no-trim cannot go together"));
-    if (!options.designOutput && reader.isSet("design-face"))
+    if (!options.designOutput && !options.practiceSheet && reader.isSet("design-face"))
         return reader.fail(
             QStringLiteral("--design-face goes with --design (--face N=FAMILY-OR-FILE chooses a tile's face)"));
     if (reader.isSet("design-face") && options.designFace.trimmed().isEmpty())

@@ -135,7 +135,17 @@ QByteArray svgDocument(const VectorPicture &picture)
                      number(view.y()) + ' ' + number(view.width()) + ' ' + number(view.height()) + "\">\n";
     if (picture.background)
         svg += "<rect " + rect(view) + " fill=\"" + hexColor(*picture.background) + "\"/>\n";
-    for (const VectorShape &shape : picture.shapes) {
+    std::vector<VectorShape> shapes = picture.shapes;
+    for (const RepeatedShape &repeated : picture.repeated)
+        for (const QPointF offset : repeated.offsets)
+            shapes.push_back({repeated.shape.path.translated(offset), repeated.shape.color, repeated.shape.strokeWidth,
+                              repeated.shape.strokeOnly});
+    for (const VectorShape &shape : shapes) {
+        if (shape.strokeOnly) {
+            svg += "<path fill=\"none\" stroke=\"" + hexColor(shape.color) + "\" stroke-width=\"" +
+                   number(shape.strokeWidth) + "\" d=\"" + pathData(shape.path, {}) + "\"/>\n";
+            continue;
+        }
         svg += "<path fill=\"" + hexColor(shape.color) + '"';
         if (shape.strokeWidth > 0)
             svg += " stroke=\"" + hexColor(shape.color) + "\" stroke-width=\"" + number(shape.strokeWidth) +

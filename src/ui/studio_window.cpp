@@ -9,6 +9,7 @@
 #include "ui/drawing_page.h"
 #include "ui/my_signatures_page.h"
 #include "ui/seal_page.h"
+#include "ui/practice_page.h"
 #include "ui/settings.h"
 #include "ui/studio_actions.h"
 #include "ui/studio_controls.h"
@@ -66,8 +67,16 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent, std::unique_ptr<Si
     layout->addWidget(m_pages, 1);
     m_drawingPage = new DrawingPage(*this);
     addPage(m_drawingPage, QStringLiteral("手写"));
+    addPage(new SealPage(*this), QStringLiteral("印章"));
+    auto *practice = new PracticePage(*this);
+    addPage(practice, QStringLiteral("练习帖"));
     m_mySignatures = new MySignaturesPage(*this, *m_store);
     addPage(m_mySignatures, QStringLiteral("我的签名"));
+    // The practice sheet may take the hand-drawn signature as its model, while there is one.
+    connect(m_drawingPage, &DrawingPage::drawingChanged, practice, [this, practice] {
+        const Drawing drawing = m_drawingPage->drawing();
+        practice->setDrawing(drawing.strokes.empty() ? std::nullopt : std::optional<Drawing>(drawing));
+    });
     // A saved drawing opens on the 手写 page; that page's drawings are saved among "我的签名".
     connect(m_mySignatures, &MySignaturesPage::openDrawingRequested, this, [this](const Drawing &drawing) {
         m_drawingPage->openDrawing(drawing);
@@ -82,7 +91,6 @@ StudioWindow::StudioWindow(Prompts &prompts, QWidget *parent, std::unique_ptr<Si
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     setActions(nullptr);
-    addPage(new SealPage(*this), QStringLiteral("印章"));
 
     // Where the person left it last time; a first start takes a size that shows three columns of cards.
     if (!programSettings()->value(kGeometryKey).isValid() ||
