@@ -5,7 +5,10 @@
 #include "tile_fixture.h"
 #include "ui/preview_cache.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 
 using namespace sig;
@@ -129,6 +132,30 @@ private Q_SLOTS:
             COMPARE_IMAGES(m_fixture.raster(k),
                            renderTileRaster(m_fixture.tiles->previewJob(k), inverted, 1.0),
                            QStringLiteral("drawn-%1").arg(k));
+    }
+
+    // The tiles' files in a folder of their own, one of them then rewritten in place (same path, same
+    // size, another time): the kept pictures may be of another face.
+    void shouldDrawWhenATileFontFileChanged()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString changed = QStringLiteral("DancingScript-Regular.ttf");
+        for (const BundledFace &face : bundledFaces()) {
+            const QString file = QString::fromLatin1(face.file);
+            const QString source = QDir(QStringLiteral(SIGNATURE_FONTS)).filePath(file);
+            QVERIFY(file == changed ? QFile::copy(source, folder.filePath(file)) : QFile::link(source, folder.filePath(file)));
+        }
+        qputenv("SIGNATURE_FONTS_DIR", folder.path().toLocal8Bit());
+        keepMarkers();
+        QFile copy(folder.filePath(changed));
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        copy.close();
+        m_fixture.open();
+        qunsetenv("SIGNATURE_FONTS_DIR");
+        for (int k = 1; k <= kTileCount; ++k)
+            COMPARE_IMAGES(m_fixture.raster(k), drawnSlowly(k), QStringLiteral("drawn-%1").arg(k));
     }
 };
 

@@ -250,7 +250,9 @@ QStringList fontConfigurationStamps()
     QStringList places = {QStringLiteral("/etc/fonts"), QStringLiteral("/var/cache/fontconfig")};
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    places << config + QStringLiteral("/fontconfig") << cache + QStringLiteral("/fontconfig");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    places << config + QStringLiteral("/fontconfig") << cache + QStringLiteral("/fontconfig")
+           << data + QStringLiteral("/fonts") << QDir::home().filePath(QStringLiteral(".fonts"));
     for (const char *variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
         if (qEnvironmentVariableIsSet(variable))
             places << qEnvironmentVariable(variable);
