@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QFontDatabase>
@@ -246,23 +245,24 @@ QStringList tileFaceFileStamps()
 QStringList fontConfigurationStamps()
 {
     // Installing or removing a font rewrites the font system's cache files (fc-cache runs after every
-    // package of fonts); changing the configuration changes its files.
-    QStringList places = {QStringLiteral("/etc/fonts"), QStringLiteral("/var/cache/fontconfig")};
+    // package of fonts), and a file written or renamed into a folder changes the folder's time: the
+    // folders' own times say so without a look at each file. The configuration files are edited in
+    // place, so their own times count too.
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    places << config + QStringLiteral("/fontconfig") << cache + QStringLiteral("/fontconfig")
-           << data + QStringLiteral("/fonts") << QDir::home().filePath(QStringLiteral(".fonts"));
+    QStringList places = {QStringLiteral("/etc/fonts"), QStringLiteral("/etc/fonts/conf.d"),
+                          QStringLiteral("/etc/fonts/fonts.conf"), QStringLiteral("/etc/fonts/local.conf"),
+                          QStringLiteral("/var/cache/fontconfig"), config + QStringLiteral("/fontconfig"),
+                          config + QStringLiteral("/fontconfig/fonts.conf"), config + QStringLiteral("/fontconfig/conf.d"),
+                          cache + QStringLiteral("/fontconfig"), data + QStringLiteral("/fonts"),
+                          QDir::home().filePath(QStringLiteral(".fonts")), QDir::home().filePath(QStringLiteral(".fonts.conf"))};
     for (const char *variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
         if (qEnvironmentVariableIsSet(variable))
             places << qEnvironmentVariable(variable);
     QStringList stamps;
-    for (const QString &place : places) {
+    for (const QString &place : places)
         stamps.append(stampOf(QFileInfo(place)));
-        QDirIterator files(place, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            stamps.append(stampOf(QFileInfo(files.next())));
-    }
     return stamps;
 }
 
