@@ -95,7 +95,14 @@ private Q_SLOTS:
             toolTips.append(m_fixture.tile(k)->toolTip());
         m_fixture.close();
 
-        m_fixture.open();
+        // The faces are registered in this process by now, so start-up would draw: the kept pictures
+        // are shown directly.
+        bool shown = false;
+        m_fixture.open([&shown](MainWindow &window) {
+            fillListsOnly(window);
+            shown = showCachedPreview(window, previewCacheFile());
+        });
+        QVERIFY(shown);
         for (int k = 1; k <= kTileCount; ++k) {
             COMPARE_IMAGES(m_fixture.raster(k), drawnSlowly(k), QStringLiteral("tile-%1").arg(k));
             QCOMPARE(m_fixture.tile(k)->toolTip(), toolTips.at(k - 1));
@@ -103,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(!toolTips.constFirst().isEmpty());
     }
 
-    // Whatever the kept pictures were drawn from that differs from this start, they are not shown.
+    // Whatever the kept pictures were drawn from that differs from this start, they are not shown
+    // (the markers would be).
     void shouldDrawWhenTheKeptPreviewIsOfOtherInputs_data()
     {
         QTest::addColumn<QString>("chinese");
@@ -120,18 +128,17 @@ private Q_SLOTS:
         QFETCH(bool, inverted);
         keepMarkers();
         QVERIFY(QFile::exists(previewCacheFile()));
+        bool shownFromCache = true;
         m_fixture.open([&](MainWindow &window) {
             if (!chinese.isEmpty())
                 window.chineseField()->setText(chinese);
             if (!english.isEmpty())
                 window.englishField()->setText(english);
             window.invertBox()->setChecked(inverted);
-            OnMainWindowCreated(window);
+            fillListsOnly(window);
+            shownFromCache = showCachedPreview(window, previewCacheFile());
         });
-        for (int k = 1; k <= kTileCount; ++k)
-            COMPARE_IMAGES(m_fixture.raster(k),
-                           renderTileRaster(m_fixture.tiles->previewJob(k), inverted, 1.0),
-                           QStringLiteral("drawn-%1").arg(k));
+        QVERIFY(!shownFromCache);
     }
 
     // The tiles' files in a folder of their own, one of them then rewritten in place (same path, same
@@ -152,10 +159,13 @@ private Q_SLOTS:
         QVERIFY(copy.open(QIODevice::ReadWrite));
         QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         copy.close();
-        m_fixture.open();
+        bool shownFromCache = true;
+        m_fixture.open([&shownFromCache](MainWindow &window) {
+            fillListsOnly(window);
+            shownFromCache = showCachedPreview(window, previewCacheFile());
+        });
         qunsetenv("SIGNATURE_FONTS_DIR");
-        for (int k = 1; k <= kTileCount; ++k)
-            COMPARE_IMAGES(m_fixture.raster(k), drawnSlowly(k), QStringLiteral("drawn-%1").arg(k));
+        QVERIFY(!shownFromCache);
     }
 };
 

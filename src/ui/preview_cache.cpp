@@ -158,7 +158,10 @@ void keepPreview(const MainWindow &window, const QString &file)
 
 void showFirstPreview(MainWindow &window, const QString &file)
 {
-    if (showCachedPreview(window, file))
+    // The kept pictures stand for the first drawing of a fresh start. A process that has registered
+    // the tiles' faces already (it drew before, or loaded more faces that may change which font
+    // draws a character the faces lack) draws: a window's panels then hold what a drawing leaves.
+    if (!tileFacesRegistered() && showCachedPreview(window, file))
         return;
     RenderPreview(window);
     keepPreview(window, file);

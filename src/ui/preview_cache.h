@@ -30,7 +30,8 @@ bool showCachedPreview(MainWindow &window, const QString &file);
 // window's key; nothing when the cache does not apply. A failed write only costs the next start time.
 void keepPreview(const MainWindow &window, const QString &file);
 
-// The first preview at start: from the cache when it holds it, else drawn and then kept.
+// The first preview at start: from the cache when it holds it and no tile face is registered yet in
+// this process, else drawn and then kept.
 void showFirstPreview(MainWindow &window, const QString &file = previewCacheFile());
 
 } // namespace sig
