@@ -4,7 +4,10 @@
 #include "fonts/font_record.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -42,6 +45,39 @@ QDir bundledFolder(const QStringList &folders)
                 return dir;
     }
     return QDir(folders.constFirst());
+}
+
+// Whether the tiles' files are registered; font registrations are one per process, and so is this.
+struct Registration
+{
+    QMutex guard;   // of `done`
+    QMutex loading; // one thread registers, the others wait for it
+    bool done = false;
+};
+
+Registration &registration()
+{
+    static Registration state;
+    return state;
+}
+
+// The tiles' bundled files that are not in the folder they are looked for in.
+QStringList absentTileFiles()
+{
+    const QDir dir = bundledFolder(fontFolders());
+    QStringList absent;
+    for (const BundledFace &bundled : bundledFaces())
+        if (!dir.exists(face(bundled.file)))
+            absent.append(face(bundled.file));
+    return absent;
+}
+
+QString stampOf(const QFileInfo &info)
+{
+    if (!info.exists())
+        return info.absoluteFilePath() + QStringLiteral(" missing");
+    return QStringLiteral("%1 %2 %3").arg(info.absoluteFilePath()).arg(info.size()).arg(
+        info.lastModified().toMSecsSinceEpoch());
 }
 
 QStringList &missingFiles()
@@ -158,8 +194,76 @@ int loadTileFaces()
             missing.append(file);
     }
     installFaceSubstitutions();
+    // A face resolved before these files were there must be looked for again.
+    forgetInstalledFamilies();
     missingFiles() = missing;
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.done = true;
     return loaded;
+}
+
+void ensureTileFaces()
+{
+    Registration &state = registration();
+    {
+        const QMutexLocker lock(&state.guard);
+        if (state.done)
+            return;
+    }
+    // Registration on first use happens on the thread that draws first; the window draws on its own.
+    const QMutexLocker lock(&state.loading);
+    if (!tileFacesRegistered())
+        installTileFaces();
+}
+
+bool tileFacesRegistered()
+{
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    return state.done;
+}
+
+void noteMissingTileFaces()
+{
+    installFaceSubstitutions();
+    if (tileFacesRegistered())
+        return;
+    missingFiles() = absentTileFiles();
+    reportMissingFiles(missingFiles(), fontFolders());
+}
+
+QStringList tileFaceFileStamps()
+{
+    const QDir dir = bundledFolder(fontFolders());
+    QStringList stamps;
+    for (const BundledFace &bundled : bundledFaces())
+        stamps.append(stampOf(QFileInfo(dir.filePath(face(bundled.file)))));
+    return stamps;
+}
+
+QStringList fontConfigurationStamps()
+{
+    // Installing or removing a font rewrites the font system's cache files (fc-cache runs after every
+    // package of fonts), and a file written or renamed into a folder changes the folder's time: the
+    // folders' own times say so without a look at each file. The configuration files are edited in
+    // place, so their own times count too.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QStringList places = {QStringLiteral("/etc/fonts"), QStringLiteral("/etc/fonts/conf.d"),
+                          QStringLiteral("/etc/fonts/fonts.conf"), QStringLiteral("/etc/fonts/local.conf"),
+                          QStringLiteral("/var/cache/fontconfig"), config + QStringLiteral("/fontconfig"),
+                          config + QStringLiteral("/fontconfig/fonts.conf"), config + QStringLiteral("/fontconfig/conf.d"),
+                          cache + QStringLiteral("/fontconfig"), data + QStringLiteral("/fonts"),
+                          QDir::home().filePath(QStringLiteral(".fonts")), QDir::home().filePath(QStringLiteral(".fonts.conf"))};
+    for (const char *variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+        if (qEnvironmentVariableIsSet(variable))
+            places << qEnvironmentVariable(variable);
+    QStringList stamps;
+    for (const QString &place : places)
+        stamps.append(stampOf(QFileInfo(place)));
+    return stamps;
 }
 
 const QStringList &missingBundledFiles()
@@ -169,6 +273,7 @@ const QStringList &missingBundledFiles()
 
 QString faceDescription(const QString &requested, const QFont &font)
 {
+    ensureTileFaces();
     const QString drawn = QFontInfo(font).family();
     if (drawn.compare(requested, Qt::CaseInsensitive) == 0)
         return requested;
