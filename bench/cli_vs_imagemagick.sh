@@ -38,7 +38,7 @@ tile_fonts=("$ROOT/fonts/ZCOOLXiaoWei-Regular.ttf" "$ROOT/fonts/LiuJianMaoCao-Re
 # ImageMagick a seventh and more of the text to draw, and one font file fewer to open.
 captions=(篆体签 草书签 行书签 艺术签 英文签 英文签)
 caption_font=Noto-Serif-CJK-SC
-"$convert" -list font | grep -qx "  Font: $caption_font" ||
+grep -qx "  Font: $caption_font" <<<"$("$convert" -list font)" ||
     { echo "ImageMagick does not know the captions' font $caption_font (fonts-noto-cjk)"; exit 1; }
 
 # im_sheet OUT CHINESE ENGLISH: six black tiles, each with its caption at the top left and the name
