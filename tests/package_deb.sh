@@ -131,7 +131,7 @@ for light in "" --light; do
 done
 # The unpacked command line takes its module from the package and never maps Qt Widgets.
 loaded=$(LD_DEBUG=files "$program" --version 2>&1 >/dev/null)
-grep -q "file=$root/usr/lib/.*/signature-designer-cli.so" <<<"$loaded" ||
+grep -q "file=$root/usr/.*/signature-designer-cli\.so " <<<"$loaded" ||
     fail "the unpacked command line did not load the package's module: $(grep signature-designer- <<<"$loaded")"
 ! grep -q libQt6Widgets <<<"$loaded" || fail "the unpacked command line maps Qt Widgets"
 echo "package $deb checked"
