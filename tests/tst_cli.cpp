@@ -580,6 +580,29 @@ private Q_SLOTS:
                       QStringLiteral("row2.bmp"));
     }
 
+    // The command line is its own module without the window's code: the dynamic loader, asked to list
+    // every object it maps (LD_DEBUG=files, on standard error), maps the toolkit's Gui library and never
+    // its Widgets one.
+    void shouldNotLoadTheWidgetsLibrary_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+        QTest::newRow("a sheet") << nameArguments(kChinese, kEnglish) + args({QStringLiteral("-o"), "mapped.bmp"});
+        QTest::newRow("a design") << nameArguments(kChinese, kEnglish) +
+                                         args({QStringLiteral("--design"), "-o", "mapped.png"});
+        QTest::newRow("--list-faces") << QStringList{QStringLiteral("--list-faces")};
+    }
+    void shouldNotLoadTheWidgetsLibrary()
+    {
+        QFETCH(QStringList, arguments);
+        const CliRun run = runCli(arguments, m_folder.path(), {}, {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("file=libQt6Gui.so")), qPrintable(run.err.left(2000)));
+        QVERIFY2(!run.err.contains(QStringLiteral("libQt6Widgets")),
+                 qPrintable(run.errLines().filter(QStringLiteral("libQt6Widgets")).join(QLatin1Char('\n'))));
+    }
+
     void shouldShowHelpAndVersionOnStandardOutput()
     {
         const CliRun help = runCli({QStringLiteral("--help")});
