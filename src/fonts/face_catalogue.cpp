@@ -2,12 +2,11 @@
 
 #include "fonts/face_kinds.h"
 #include "fonts/font_record.h"
+#include "fonts/font_system_stamps.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QMutex>
-#include <QStandardPaths>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -70,14 +69,6 @@ QStringList absentTileFiles()
         if (!dir.exists(face(bundled.file)))
             absent.append(face(bundled.file));
     return absent;
-}
-
-QString stampOf(const QFileInfo &info)
-{
-    if (!info.exists())
-        return info.absoluteFilePath() + QStringLiteral(" missing");
-    return QStringLiteral("%1 %2 %3").arg(info.absoluteFilePath()).arg(info.size()).arg(
-        info.lastModified().toMSecsSinceEpoch());
 }
 
 QStringList &missingFiles()
@@ -238,31 +229,7 @@ QStringList tileFaceFileStamps()
     const QDir dir = bundledFolder(fontFolders());
     QStringList stamps;
     for (const BundledFace &bundled : bundledFaces())
-        stamps.append(stampOf(QFileInfo(dir.filePath(face(bundled.file)))));
-    return stamps;
-}
-
-QStringList fontConfigurationStamps()
-{
-    // Installing or removing a font rewrites the font system's cache files (fc-cache runs after every
-    // package of fonts), and a file written or renamed into a folder changes the folder's time: the
-    // folders' own times say so without a look at each file. The configuration files are edited in
-    // place, so their own times count too.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QStringList places = {QStringLiteral("/etc/fonts"), QStringLiteral("/etc/fonts/conf.d"),
-                          QStringLiteral("/etc/fonts/fonts.conf"), QStringLiteral("/etc/fonts/local.conf"),
-                          QStringLiteral("/var/cache/fontconfig"), config + QStringLiteral("/fontconfig"),
-                          config + QStringLiteral("/fontconfig/fonts.conf"), config + QStringLiteral("/fontconfig/conf.d"),
-                          cache + QStringLiteral("/fontconfig"), data + QStringLiteral("/fonts"),
-                          QDir::home().filePath(QStringLiteral(".fonts")), QDir::home().filePath(QStringLiteral(".fonts.conf"))};
-    for (const char *variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
-        if (qEnvironmentVariableIsSet(variable))
-            places << qEnvironmentVariable(variable);
-    QStringList stamps;
-    for (const QString &place : places)
-        stamps.append(stampOf(QFileInfo(place)));
+        stamps.append(fileStamp(QFile::encodeName(QFileInfo(dir.filePath(face(bundled.file))).absoluteFilePath())));
     return stamps;
 }
 

@@ -60,11 +60,9 @@ bool tileFacesRegistered();
 // At start, without opening any font file: names on standard error, once, the tiles' bundled files
 // that are not there, as installTileFaces would, and installs the substitution table.
 void noteMissingTileFaces();
-// One line per tile font file, "path size mtime" (or "path missing"), and of the font configuration
-// (its files' and the font system's cache folders' sizes and times): what decides which face draws a
-// tile, for a cache of drawn tiles.
+// One line per tile font file, "path size mtime" (or "path missing"): with fontSystemStamps
+// (font_system_stamps.h), what decides which face draws a tile, for a cache of drawn tiles.
 QStringList tileFaceFileStamps();
-QStringList fontConfigurationStamps();
 
 // "requested → drawn with" when a substitute drew the text, else just the requested face; when the
 // face meant to stand in is a bundled file that is missing, the note says which.

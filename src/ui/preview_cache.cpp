@@ -1,19 +1,25 @@
 #include "ui/preview_cache.h"
 
+#include "export/file_writer.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/font_system_stamps.h"
 #include "model/tile_catalogue.h"
 #include "ui/draw_panel.h"
 #include "ui/main_window.h"
 #include "ui/preview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sig {
 
@@ -75,6 +81,21 @@ KeptTile readTile(QDataStream &in, QSize size)
     return tile;
 }
 
+// Opens `kept` for reading when `file` is a regular file; anything else (a FIFO would block the
+// start until something wrote to it, a device, a folder) is no cache.
+bool openRegularFile(QFile &kept, const QString &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
+    return kept.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 } // namespace
 
 QByteArray firstPreviewKey(const MainWindow &window)
@@ -83,7 +104,8 @@ QByteArray firstPreviewKey(const MainWindow &window)
     const QString english = fieldText(window.englishField());
     QStringList parts{QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
                       QStringLiteral("inverted %1").arg(int(isTicked(window.invertBox()))),
-                      QApplication::font().toString()};
+                      QApplication::font().toString(),
+                      QStringLiteral("pixel ratio %1").arg(window.devicePixelRatioF())};
     const qint32 count = window.tiles().TilePanels().count();
     if (count != kTileCount)
         return {};
@@ -94,7 +116,7 @@ QByteArray firstPreviewKey(const MainWindow &window)
         parts.append(line);
     }
     parts += tileFaceFileStamps();
-    parts += fontConfigurationStamps();
+    parts += fontSystemStamps();
     return parts.join(QLatin1Char('\n')).toUtf8();
 }
 
@@ -106,8 +128,8 @@ QString previewCacheFile()
 
 bool showCachedPreview(MainWindow &window, const QString &file)
 {
-    QFile kept(file);
-    if (!kept.open(QIODevice::ReadOnly))
+    QFile kept;
+    if (!openRegularFile(kept, file))
         return false;
     QDataStream in(&kept);
     in.setVersion(QDataStream::Qt_6_4);
@@ -125,6 +147,9 @@ bool showCachedPreview(MainWindow &window, const QString &file)
             return false;
         shown.emplace_back(panel, std::move(tile));
     }
+    // Bytes after the six tiles: not a file this program wrote as it is now.
+    if (!in.atEnd())
+        return false;
     const PreviewInputs inputs{fieldText(window.chineseField()), fieldText(window.englishField()),
                                isTicked(window.invertBox())};
     for (int k = 1; k <= kTileCount; ++k) {
@@ -144,16 +169,18 @@ void keepPreview(const MainWindow &window, const QString &file)
     const QByteArray key = firstPreviewKey(window);
     if (key.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return;
-    QSaveFile kept(file);
-    if (!kept.open(QIODevice::WriteOnly))
-        return;
-    QDataStream out(&kept);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
     out.setVersion(QDataStream::Qt_6_4);
     out << kCacheMagic << key;
     for (int k = 1; k <= kTileCount; ++k)
         writeTile(out, *window.panelAt(window.tiles().TilePanels().item(k)));
+    // The program's own atomic write: a start never reads half a file, and whatever is at the name
+    // and is no regular file is left alone.
     if (out.status() == QDataStream::Ok)
-        kept.commit();
+        WriteToFile(file, bytes);
 }
 
 void showFirstPreview(MainWindow &window, const QString &file)

@@ -9,10 +9,12 @@ class MainWindow;
 
 // The window's first preview, kept from the last start in the user's cache folder: six rasters and
 // their tooltips, under a key of everything that decides their pixels (the six tiles' jobs, 反色, the
-// screen's resolution, the tiles' font files (path, size, time), the font configuration and the Qt
-// version). A start whose key matches shows the kept pictures at once, without opening a tile face;
-// any other draws the preview and keeps it for the next start. Only the plain start is kept: a tile
-// with a face of the user's or a design, or a screen with a pixel ratio above 1, is always drawn.
+// screen's resolution and pixel ratio, the tiles' font files (path, size, time), the font system:
+// every font folder fontconfig reads and every folder below one, its configuration files, and the Qt,
+// FreeType and fontconfig versions). A start whose key matches shows the kept pictures at once,
+// without opening a tile face; any other draws the preview and keeps it for the next start. Only the
+// plain start is kept: a tile with a face of the user's or a design, or a screen with a pixel ratio
+// above 1, is always drawn. A file that is not a whole entry of this layout is never trusted.
 
 // The key of the preview the window would draw now from its fields and box; empty when the cache
 // does not apply to it.
