@@ -52,6 +52,7 @@ struct Registration
     QMutex guard;   // of `done`
     QMutex loading; // one thread registers, the others wait for it
     bool done = false;
+    bool onlyWhenAsked = false; // registerTileFacesOnlyWhenAsked: ensureTileFaces leaves them alone
 };
 
 Registration &registration()
@@ -199,7 +200,7 @@ void ensureTileFaces()
     Registration &state = registration();
     {
         const QMutexLocker lock(&state.guard);
-        if (state.done)
+        if (state.done || state.onlyWhenAsked)
             return;
     }
     // Registration on first use happens on the thread that draws first; the window draws on its own.
@@ -213,6 +214,13 @@ bool tileFacesRegistered()
     Registration &state = registration();
     const QMutexLocker lock(&state.guard);
     return state.done;
+}
+
+void registerTileFacesOnlyWhenAsked()
+{
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.onlyWhenAsked = true;
 }
 
 void noteMissingTileFaces()

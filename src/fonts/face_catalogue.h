@@ -57,6 +57,11 @@ void ensureTileFaces();
 // Whether this process has registered the tiles' bundled files (ensureTileFaces, installTileFaces or
 // loadTileFaces ran).
 bool tileFacesRegistered();
+// For a process that registers the fonts it draws in itself: the command line loads only the faces an
+// output uses (or all of them, as the window does, where a character falls back), so from now on
+// drawing never registers the tiles' files on its own (ensureTileFaces does nothing), and only
+// installTileFaces or loadTileFaces do.
+void registerTileFacesOnlyWhenAsked();
 // At start, without opening any font file: names on standard error, once, the tiles' bundled files
 // that are not there, as installTileFaces would, and installs the substitution table.
 void noteMissingTileFaces();
