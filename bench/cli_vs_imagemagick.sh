@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line against ImageMagick, side by side on this machine, in interleaved rounds:
-#   1. one sheet as a whole process against one `convert` that draws the same six names in the same
-#      font files onto black 180 x 100 tiles and writes one 360 x 300 BMP;
+#   1. one sheet as a whole process against one `convert` that draws the same six names and the six
+#      captions in the same font files onto black 180 x 100 tiles and writes one 360 x 300 BMP;
 #   2. 1,000 sheets in one batch against 1,000 such `convert` calls (100 timed, times 10);
 #   3. the same batch with --jobs 2 against --jobs 1;
 #   4. peak resident memory (VmHWM) of a batch of 10,000 rows against one of 100 rows.
@@ -29,23 +29,33 @@ pressure_start=$(pressure) clock_start=$(date +%s%N)
 work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/cli-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The files the tiles are drawn from: the bundled stand-ins, where no commercial face is installed;
-# the captions are left to the program only.
+# The files the tiles are drawn from: the bundled stand-ins, where no commercial face is installed.
 tile_fonts=("$ROOT/fonts/ZCOOLXiaoWei-Regular.ttf" "$ROOT/fonts/LiuJianMaoCao-Regular.ttf"
     "$ROOT/fonts/LongCang-Regular.ttf" "$ROOT/fonts/ZhiMangXing-Regular.ttf"
     "$ROOT/fonts/GreatVibes-Regular.ttf" "$ROOT/fonts/DancingScript-Regular.ttf")
+# The captions, as the program draws them: 9 pt (12 px) at 5,5 in the Song face's stand-in, Noto Serif
+# CJK SC, which ImageMagick knows by that name from fontconfig. A drawing without them would leave
+# ImageMagick a seventh and more of the text to draw, and one font file fewer to open.
+captions=(篆体签 草书签 行书签 艺术签 英文签 英文签)
+caption_font=Noto-Serif-CJK-SC
+grep -qx "  Font: $caption_font" <<<"$("$convert" -list font)" ||
+    { echo "ImageMagick does not know the captions' font $caption_font (fonts-noto-cjk)"; exit 1; }
 
-# im_sheet OUT CHINESE ENGLISH: six black tiles, 36 pt (48 px) Chinese and 28 pt (37 px) romanised
-# names centred, two to a row.
+# im_sheet OUT CHINESE ENGLISH: six black tiles, each with its caption at the top left and the name
+# centred, 36 pt (48 px) Chinese and 28 pt (37 px) romanised, two to a row.
 im_sheet() {
-    local args=() k text size
+    local rows=() row=() k text size
     for k in 0 1 2 3 4 5; do
         if [ "$k" -lt 4 ]; then text=$2 size=48; else text=$3 size=37; fi
-        args+=('(' -size 180x100 xc:black -fill white -font "${tile_fonts[$k]}" -pointsize "$size"
-            -gravity center -annotate +0+0 "$text" ')')
+        row+=('(' -size 180x100 xc:black -fill white
+            -font "$caption_font" -pointsize 12 -gravity northwest -annotate +5+5 "${captions[$k]}"
+            -font "${tile_fonts[$k]}" -pointsize "$size" -gravity center -annotate +0+0 "$text" ')')
+        if [ $((k % 2)) -eq 1 ]; then
+            rows+=('(' "${row[@]}" +append ')')
+            row=()
+        fi
     done
-    "$convert" '(' "${args[@]:0:32}" +append ')' '(' "${args[@]:32:32}" +append ')' \
-        '(' "${args[@]:64:32}" +append ')' -append -type TrueColor "BMP3:$1"
+    "$convert" "${rows[@]}" -append -type TrueColor "BMP3:$1"
 }
 
 # names ROWS: "chinese,english" rows from 100 common surnames and 300 characters common in given

@@ -95,6 +95,12 @@ unexpected=$(echo "$report" | grep -E '^[EW]: ' |
 # tiles with are the package's own (found from the program's folder), not the source tree's.
 program=$root/usr/bin/signature-designer
 ! ldd "$program" | grep 'not found' || fail "libraries missing"
+# The launcher loads its two modules from the package's private library folder.
+mapfile -t modules < <(find "$root/usr/lib" -name 'signature-designer-*.so' | sort)
+[ "${#modules[@]}" = 2 ] || fail "the package does not carry the two modules: ${modules[*]}"
+for module in "${modules[@]}"; do
+    ! ldd "$module" | grep 'not found' || fail "libraries missing for ${module#"$root"}"
+done
 env -u QT_QPA_PLATFORM "$program" &
 app_pid=$!
 window=$(wait_for_window '砚溪岚舍网签名设计 V1.0')
@@ -123,4 +129,9 @@ for light in "" --light; do
     cmp "$root/sheet-unpacked.bmp" "$root/sheet-built.bmp" || fail "the sheets differ ($light)"
     [ "$(stat -c %s "$root/sheet-built.bmp")" = 324054 ] || fail "the sheet is not 324,054 bytes"
 done
+# The unpacked command line takes its module from the package and never maps Qt Widgets.
+loaded=$(LD_DEBUG=files "$program" --version 2>&1 >/dev/null)
+grep -q "file=$root/usr/.*/signature-designer-cli\.so " <<<"$loaded" ||
+    fail "the unpacked command line did not load the package's module: $(grep signature-designer- <<<"$loaded")"
+! grep -q libQt6Widgets <<<"$loaded" || fail "the unpacked command line maps Qt Widgets"
 echo "package $deb checked"

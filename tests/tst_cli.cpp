@@ -450,6 +450,30 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), QStringList());
     }
 
+    // One output registers only the faces it draws in, never the tiles' other files as the window
+    // does when it first draws: with every bundled file there but Long Cang (tile 3's face), a tile
+    // drawn without it is written and nothing is said about the missing file, in any language.
+    void shouldRegisterOnlyTheFacesAnOutputDrawsIn_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("tile 5") << args({"--english", "Wang Xizhi", "--tile", "5", "-o", "tile.bmp"});
+        QTest::newRow("tile 1, PNG") << args({"--chinese", "王", "--tile", "1", "-o", "tile.png"});
+    }
+    void shouldRegisterOnlyTheFacesAnOutputDrawsIn()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        const QDir fonts(folder.filePath(QStringLiteral("fonts")));
+        QVERIFY(fonts.mkpath(QStringLiteral(".")));
+        for (const QString &file : QDir(QStringLiteral(SIGNATURE_FONTS_DIR)).entryList({QStringLiteral("*.ttf")}))
+            if (file != QLatin1String("LongCang-Regular.ttf"))
+                QVERIFY(QFile::link(QStringLiteral(SIGNATURE_FONTS_DIR "/") + file, fonts.filePath(file)));
+        const CliRun run = runCli(arguments, folder.path(), {}, {{QStringLiteral("SIGNATURE_FONTS_DIR"), fonts.path()}});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY(QFileInfo(folder.filePath(arguments.constLast())).size() > 0);
+    }
+
     // The command line speaks English, whatever the locale: the system's reasons too, and the note
     // about a broken install that the window gives in Chinese.
     void shouldSpeakEnglishInAChineseLocale_data()
@@ -578,6 +602,29 @@ private Q_SLOTS:
         files.removeOne(QStringLiteral("王羲之.bmp"));
         COMPARE_BYTES(fileBytes(QDir(out).filePath(files.first())), savedByTheWindow(missing, kEnglish, true),
                       QStringLiteral("row2.bmp"));
+    }
+
+    // The command line is its own module without the window's code: the dynamic loader, asked to list
+    // every object it maps (LD_DEBUG=files, on standard error), maps the toolkit's Gui library and never
+    // its Widgets one.
+    void shouldNotLoadTheWidgetsLibrary_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+        QTest::newRow("a sheet") << nameArguments(kChinese, kEnglish) + args({QStringLiteral("-o"), "mapped.bmp"});
+        QTest::newRow("a design") << nameArguments(kChinese, kEnglish) +
+                                         args({QStringLiteral("--design"), "-o", "mapped.png"});
+        QTest::newRow("--list-faces") << QStringList{QStringLiteral("--list-faces")};
+    }
+    void shouldNotLoadTheWidgetsLibrary()
+    {
+        QFETCH(QStringList, arguments);
+        const CliRun run = runCli(arguments, m_folder.path(), {}, {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("file=libQt6Gui.so")), qPrintable(run.err.left(2000)));
+        QVERIFY2(!run.err.contains(QStringLiteral("libQt6Widgets")),
+                 qPrintable(run.errLines().filter(QStringLiteral("libQt6Widgets")).join(QLatin1Char('\n'))));
     }
 
     void shouldShowHelpAndVersionOnStandardOutput()

@@ -2,7 +2,7 @@
 
 #include "ui/control_table.h"
 #include "ui/main_window.h"
-#include "ui/preview.h"
+#include "ui/preview_cache.h"
 #include "ui/tile_designs.h"
 #include "ui/tile_faces.h"
 
@@ -30,7 +30,7 @@ void OnMainWindowCreated(MainWindow &window)
     tiles.copyDefaultLists();
     applyRememberedTileFaces(tiles); // the user's own faces, before anything is drawn
     applyRememberedTileDesigns(tiles);
-    RenderPreview(window);
+    showFirstPreview(window); // kept from the last start when nothing that decides its pixels changed
 }
 
 } // namespace sig

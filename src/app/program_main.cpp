@@ -60,7 +60,7 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
         QApplication::setApplicationName(QStringLiteral("signature-designer"));
         QApplication::setDesktopFileName(QStringLiteral(SIGNATURE_APP_ID));
         QDir::setCurrent(QApplication::applicationDirPath());
-        installTileFaces();
+        noteMissingTileFaces(); // the files themselves are opened when a tile is first drawn
         useCaptionFaceForChinese();
         setUpRealArithmetic();
         std::unique_ptr<TileSet> tiles = InitGlobals(report);
@@ -93,7 +93,7 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
 } // namespace
 
 // Chinese text in the controls falls back to the Song face that the tile captions are drawn in (through
-// the substitution table, so installTileFaces must have run), in place of whatever CJK face the font
+// the substitution table, so noteMissingTileFaces or installTileFaces must have run), in place of whatever CJK face the font
 // system would pick: one CJK face loaded at start instead of two, about 4 MB of font pages less. Latin
 // text keeps the desktop's own face, named as installed because an alias such as "Sans Serif" is not
 // found in a list of families.

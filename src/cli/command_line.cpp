@@ -10,6 +10,7 @@
 #include "cli/seal_output.h"
 #include "cli/practice_output.h"
 #include "cli/single_output.h"
+#include "fonts/face_catalogue.h"
 #include "model/tile_set.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,9 @@ int runCommandLine(int argc, char **argv)
     int applicationArgc = 1; // every argument is read above; the toolkit takes none of them
     QGuiApplication application(applicationArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("signature-designer"));
+    // Which fonts are loaded decides which one draws a character the faces lack: the command line
+    // chooses them itself (cli_faces.h), so drawing never registers the window's on top.
+    registerTileFacesOnlyWhenAsked();
     return run(parsed.options, closed);
 }
 

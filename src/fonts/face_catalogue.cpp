@@ -2,9 +2,11 @@
 
 #include "fonts/face_kinds.h"
 #include "fonts/font_record.h"
+#include "fonts/font_system_stamps.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -42,6 +44,32 @@ QDir bundledFolder(const QStringList &folders)
                 return dir;
     }
     return QDir(folders.constFirst());
+}
+
+// Whether the tiles' files are registered; font registrations are one per process, and so is this.
+struct Registration
+{
+    QMutex guard;   // of `done`
+    QMutex loading; // one thread registers, the others wait for it
+    bool done = false;
+    bool onlyWhenAsked = false; // registerTileFacesOnlyWhenAsked: ensureTileFaces leaves them alone
+};
+
+Registration &registration()
+{
+    static Registration state;
+    return state;
+}
+
+// The tiles' bundled files that are not in the folder they are looked for in.
+QStringList absentTileFiles()
+{
+    const QDir dir = bundledFolder(fontFolders());
+    QStringList absent;
+    for (const BundledFace &bundled : bundledFaces())
+        if (!dir.exists(face(bundled.file)))
+            absent.append(face(bundled.file));
+    return absent;
 }
 
 QStringList &missingFiles()
@@ -158,8 +186,59 @@ int loadTileFaces()
             missing.append(file);
     }
     installFaceSubstitutions();
+    // A face resolved before these files were there must be looked for again.
+    forgetInstalledFamilies();
     missingFiles() = missing;
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.done = true;
     return loaded;
+}
+
+void ensureTileFaces()
+{
+    Registration &state = registration();
+    {
+        const QMutexLocker lock(&state.guard);
+        if (state.done || state.onlyWhenAsked)
+            return;
+    }
+    // Registration on first use happens on the thread that draws first; the window draws on its own.
+    const QMutexLocker lock(&state.loading);
+    if (!tileFacesRegistered())
+        installTileFaces();
+}
+
+bool tileFacesRegistered()
+{
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    return state.done;
+}
+
+void registerTileFacesOnlyWhenAsked()
+{
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.onlyWhenAsked = true;
+}
+
+void noteMissingTileFaces()
+{
+    installFaceSubstitutions();
+    if (tileFacesRegistered())
+        return;
+    missingFiles() = absentTileFiles();
+    reportMissingFiles(missingFiles(), fontFolders());
+}
+
+QStringList tileFaceFileStamps()
+{
+    const QDir dir = bundledFolder(fontFolders());
+    QStringList stamps;
+    for (const BundledFace &bundled : bundledFaces())
+        stamps.append(fileStamp(QFile::encodeName(QFileInfo(dir.filePath(face(bundled.file))).absoluteFilePath())));
+    return stamps;
 }
 
 const QStringList &missingBundledFiles()
@@ -169,6 +248,7 @@ const QStringList &missingBundledFiles()
 
 QString faceDescription(const QString &requested, const QFont &font)
 {
+    ensureTileFaces();
     const QString drawn = QFontInfo(font).family();
     if (drawn.compare(requested, Qt::CaseInsensitive) == 0)
         return requested;

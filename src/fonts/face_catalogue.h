@@ -49,6 +49,26 @@ QStringList bundledFontFolders();
 // registrations it mirrors, this is one per process.
 const QStringList &missingBundledFiles();
 
+// The tiles' bundled files are registered the first time something draws or measures with a tile's
+// face, not at start: a window whose first preview comes from the preview cache never opens them.
+// Registers them (as installTileFaces, naming missing files once) unless that was done in this
+// process already; safe from any thread. Every drawing of a tile calls it first.
+void ensureTileFaces();
+// Whether this process has registered the tiles' bundled files (ensureTileFaces, installTileFaces or
+// loadTileFaces ran).
+bool tileFacesRegistered();
+// For a process that registers the fonts it draws in itself: the command line loads only the faces an
+// output uses (or all of them, as the window does, where a character falls back), so from now on
+// drawing never registers the tiles' files on its own (ensureTileFaces does nothing), and only
+// installTileFaces or loadTileFaces do.
+void registerTileFacesOnlyWhenAsked();
+// At start, without opening any font file: names on standard error, once, the tiles' bundled files
+// that are not there, as installTileFaces would, and installs the substitution table.
+void noteMissingTileFaces();
+// One line per tile font file, "path size mtime" (or "path missing"): with fontSystemStamps
+// (font_system_stamps.h), what decides which face draws a tile, for a cache of drawn tiles.
+QStringList tileFaceFileStamps();
+
 // "requested → drawn with" when a substitute drew the text, else just the requested face; when the
 // face meant to stand in is a bundled file that is missing, the note says which.
 QString faceDescription(const QString &requested, const QFont &font);

@@ -196,6 +196,7 @@ QString fontconfigFile(const QString &family)
 
 int registerCatalogueFaces()
 {
+    ensureTileFaces(); // the tiles' files first, so that they are not registered twice
     GalleryState &state = galleryState();
     const QMutexLocker lock(&state.guard);
     if (state.registered)

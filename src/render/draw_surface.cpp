@@ -33,6 +33,14 @@ QColor DrawSurface::resolvedBackColor() const
     return m_backColor == kSpecialColor ? m_buttonFace : colorFromBgr(m_backColor);
 }
 
+void DrawSurface::setRaster(const QImage &picture)
+{
+    if (picture.size() != m_raster.size())
+        return;
+    m_raster = picture.convertToFormat(m_raster.format());
+    changed();
+}
+
 void DrawSurface::changed(const QRect &rect) const
 {
     if (m_changed)

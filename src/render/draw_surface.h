@@ -65,6 +65,9 @@ public:
     void Copy(DrawSurface &target, int x, int y) const;
 
     const QImage &raster() const { return m_raster; }
+    // Takes `picture` (of the raster's size) as the raster, as if it had been drawn here: a picture
+    // drawn before, kept by the preview cache.
+    void setRaster(const QImage &picture);
     // Called with the part of the raster that changed, or an empty rect for all of it.
     void setChangeListener(std::function<void(const QRect &)> listener) { m_changed = std::move(listener); }
 

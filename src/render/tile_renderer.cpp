@@ -1,5 +1,7 @@
 #include "render/tile_renderer.h"
 
+#include "fonts/face_catalogue.h"
+
 #include "render/design_shape.h"
 #include "render/draw_surface.h"
 #include "render/real_to_integer.h"
@@ -68,6 +70,7 @@ void drawDesignedName(TileCanvas &canvas, const TileJob &job, double scale, QSiz
 
 void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale, QSize inset)
 {
+    ensureTileFaces(); // the faces are registered when first drawn in, not at start
     canvas.Clear();
     canvas.setTextColor(inverted ? kWhite : kBlack);
     canvas.setBackColor(inverted ? kBlack : kWhite);
@@ -105,6 +108,7 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
 
 QList<char32_t> undrawableCharacters(const TileJob &job)
 {
+    ensureTileFaces();
     // The face and size renderTile writes the name in; which characters a font can draw does not depend
     // on the size, so a shrunk name has the same ones.
     FontRecord record;
