@@ -68,6 +68,28 @@ private Q_SLOTS:
         m_prompts.savePath = {};
     }
 
+    // A drawing is offered like a design, under its own words, and previewed as its own picture.
+    void shouldOfferADrawingTheDesignsChoices()
+    {
+        Drawing drawing;
+        drawing.ink = 0xFF1F3A93u;
+        drawing.strokes.push_back({{{20, 40, 0, -1}, {120, 90, 60, -1}, {260, 50, 120, -1}}, 6.0});
+        const ExportOptions initial = loadExportOptions(*programSettings(), ExportTarget::Design);
+        ExportDialog dialog(ExportRequest{nullptr, {}, true, false, initial, drawing}, m_prompts);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("导出手写签名"));
+        QCOMPARE(offeredFormats(dialog), (QList<ExportFormat>{ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf}));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("ink"))->currentText(), QStringLiteral("同手写"));
+        ExportOptions shown = initial;
+        shown.scale = 2;
+        QCOMPARE(dialog.previewImage(), artImage(drawing, shown));
+        const QImage preview = dialog.previewImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                inked += qAlpha(preview.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(inked > 200, qPrintable(QString::number(inked))); // the strokes, not an empty picture
+    }
+
     void shouldOfferADesignsChoicesInTheExportDialog()
     {
         const Design design = leaningDesign();

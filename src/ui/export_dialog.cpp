@@ -105,7 +105,9 @@ void ExportDialog::buildControls()
     m_background->addItem(QStringLiteral("白"), int(ExportBackground::White));
     m_background->addItem(QStringLiteral("黑"), int(ExportBackground::Black));
     // A design has no preview colours: its own background and ink take that row.
-    const QString asShown = m_request.design ? QStringLiteral("同设计") : QStringLiteral("同预览");
+    QString asShown = QStringLiteral("同预览");
+    if (m_request.design)
+        asShown = std::holds_alternative<Drawing>(*m_request.design) ? QStringLiteral("同手写") : QStringLiteral("同设计");
     m_background->addItem(asShown, int(ExportBackground::AsPreview));
     m_ink = new QComboBox(this);
     m_ink->addItem(asShown);
