@@ -188,7 +188,9 @@ TypedSignature FileReader::typed(const QJsonObject &from)
 {
     const auto key = [&](const char *name) {
         const QString k = QString::fromLatin1(name);
-        return std::pair{field(from, k, QStringLiteral("typed.") + k), QStringLiteral("typed.") + k};
+        // A QString, not the builder `+` makes: the builder would refer to `k` after it is gone.
+        const QString path = QStringLiteral("typed.") + k;
+        return std::pair<QJsonValue, QString>{field(from, k, path), path};
     };
     const auto textOf = [&](const char *name) { auto [v, p] = key(name); return text(v, p); };
     const auto numberOf = [&](const char *name) { auto [v, p] = key(name); return number(v, p); };
