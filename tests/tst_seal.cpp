@@ -61,11 +61,11 @@ struct ExpectedCell
     QRectF unit;
 };
 
-std::vector<ExpectedCell> expectedCells(const QString &spec)
+std::vector<ExpectedCell> expectedCells(const QString &written)
 {
     std::vector<ExpectedCell> cells;
     static const QRegularExpression entry(QStringLiteral("(\\S) (\\d)/(\\d) (\\d)/(\\d)"));
-    for (const QString &part : spec.split(QLatin1Char(';'))) {
+    for (const QString &part : written.split(QLatin1Char(';'))) {
         const QRegularExpressionMatch m = entry.match(part.trimmed());
         if (!m.hasMatch())
             continue;
