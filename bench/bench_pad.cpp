@@ -9,6 +9,7 @@
 #include "export/design_export.h"
 #include "ink_samples.h"
 #include "render/freehand.h"
+#include "render/outline_raster.h"
 #include "ui/drawing_pad.h"
 
 #include <QApplication>
@@ -141,7 +142,10 @@ int main(int argc, char **argv)
         return 1;
     EventFigures perEvent;
     Figure formats[] = {{"x8 PNG (trimmed, bytes in memory)", {}}, {"x8 SVG", {}}, {"x8 PDF", {}}};
-    Figure parts[] = {{"  of which: the outline (drawingOutline)", {}}, {"  the x8 raster (artImage)", {}}};
+    Figure parts[] = {{"  of which: the outline (drawingOutline)", {}},
+                      {"  the x8 raster (artImage)", {}},
+                      {"  its coverage (outlineCoverage)", {}},
+                      {"  that coverage by the painter (before)", {}}};
     const ExportFormat kinds[] = {ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf};
     replay(pad, strokes, perEvent); // warm-up
     const Drawing drawing = pad.drawing();
@@ -157,6 +161,13 @@ int main(int argc, char **argv)
         options.scale = 8;
         options.trim = true;
         parts[1].ms.push_back(timedMs([&] { artImage(drawing, options); }));
+        const DesignPicture picture = artExportPicture(drawing, options);
+        const bool painterFirst = round % 2 == 1;
+        if (painterFirst)
+            parts[3].ms.push_back(timedMs([&] { designCoverage(picture); }));
+        parts[2].ms.push_back(timedMs([&] { outlineCoverage(picture.shape.fill, picture.size); }));
+        if (!painterFirst)
+            parts[3].ms.push_back(timedMs([&] { designCoverage(picture); }));
     }
     std::size_t samples = 0;
     for (const InkStroke &stroke : drawing.strokes)
@@ -171,6 +182,8 @@ int main(int argc, char **argv)
         report(figure, false);
     for (Figure &figure : parts)
         report(figure, false);
+    std::printf("coverage: the painter takes %.1fx the time of outlineCoverage (medians)\n",
+                parts[3].ms[parts[3].ms.size() / 2] / parts[2].ms[parts[2].ms.size() / 2]);
     std::printf("full redraws of the drawing during the replays: %d (one per round: its clearing)\n", pad.fullRedraws());
     return 0;
 }

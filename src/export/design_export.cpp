@@ -4,6 +4,7 @@
 #include "export/image_export.h"
 #include "export/png_encoder.h"
 #include "export/svg_export.h"
+#include "render/outline_raster.h"
 
 #include <QPainter>
 
@@ -69,7 +70,10 @@ QImage artImage(const SignatureArt &art, const ExportOptions &options)
     const double scale = artScale(art, options);
     const DesignPicture picture = artPicture(art, scale, options.trim);
     const std::optional<QColor> back = backgroundOf(art, options);
-    QImage image = colourise(designCoverage(picture), back.value_or(Qt::transparent), inkOf(art, options));
+    // A drawing is one long outline whose strokes all turn the same way (see outlineCoverage).
+    const QImage coverage = std::holds_alternative<Drawing>(art) ? outlineCoverage(picture.shape.fill, picture.size)
+                                                                 : designCoverage(picture);
+    QImage image = colourise(coverage, back.value_or(Qt::transparent), inkOf(art, options));
     const int dpm = int(std::lround(pixelsPerInch(options, scale) / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

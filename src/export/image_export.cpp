@@ -73,6 +73,12 @@ QImage colourise(const QImage &coverage, const QColor &back, const QColor &ink)
         shades[c] = transparent ? qRgba(ink.red(), ink.green(), ink.blue(), c)
                                 : qRgb(mix(back.red(), ink.red(), c), mix(back.green(), ink.green(), c),
                                        mix(back.blue(), ink.blue(), c));
+    if (coverage.format() == QImage::Format_Grayscale8) {
+        QImage out = coverage; // a coverage byte is the shade's index already
+        out.reinterpretAsFormat(QImage::Format_Indexed8);
+        out.setColorTable(shades);
+        return out;
+    }
     QImage out(coverage.size(), QImage::Format_Indexed8);
     out.setColorTable(shades);
     const int width = coverage.width();

@@ -32,8 +32,9 @@ ExportOptions opaqueOptions(const ExportOptions &options);
 // it. A trimmed picture's size needs its ink drawn at the options' scale.
 QSize exportPixelSize(const QList<TileJob> &jobs, const ExportOptions &options);
 
-// Ink laid over `back` by a coverage raster (see inkCoverage); a transparent background makes the
-// coverage the ink's alpha, so the ink keeps its colour at every edge. An indexed picture.
+// Ink laid over `back` by a coverage raster (see inkCoverage: the red of an RGB32 picture, or the byte
+// of a Grayscale8 one); a transparent background makes the coverage the ink's alpha, so the ink keeps
+// its colour at every edge. An indexed picture.
 QImage colourise(const QImage &coverage, const QColor &back, const QColor &ink);
 
 // Coverage of the ink, 0 (none) to 255 (full), as a grey raster of the same layout.
