@@ -10,6 +10,7 @@
 #include "ui/my_signatures_page.h"
 #include "ui/settings.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -132,8 +133,12 @@ private Q_SLOTS:
     {
         OPEN_STUDIO();
         QCOMPARE(m_page->list()->count(), 0);
+        QVERIFY(m_page->emptyNote()->isVisible()); // how to save a first one, instead of a blank list
+        QVERIFY(!m_page->list()->isVisible());
         answerTitle(QStringLiteral("我的行书"));
         click(m_page->saveButton());
+        QVERIFY(!m_page->emptyNote()->isVisible());
+        QVERIFY(m_page->list()->isVisible());
         QCOMPARE(m_asked, (QStringList{QStringLiteral("标题："), QStringLiteral("王羲之")})); // the name first
         QCOMPARE(m_page->list()->count(), 1);
         const StoreEntry &entry = m_page->entries().at(0);
@@ -285,6 +290,24 @@ private Q_SLOTS:
         QCOMPARE(entry.fileName, file);
         QCOMPARE(entry.title, QStringLiteral("改"));
         QCOMPARE(std::get<TypedSignature>(entry.signature->art).name, QStringLiteral("王献之"));
+    }
+
+    // Opening the studio on a tile shows that tile's design: "保存修改" must not write it over the
+    // signature opened before.
+    void shouldForgetTheOpenedSignatureWhenATileIsOpened()
+    {
+        OPEN_STUDIO();
+        answerTitle(QStringLiteral("原来的"));
+        click(m_page->saveButton());
+        click(m_page->openButton());
+        QVERIFY(m_page->saveChangesButton()->isEnabled());
+        QVERIFY(m_page->saveChangesButton()->toolTip().contains(QStringLiteral("原来的")));
+        m_studio->openOn({2, QStringLiteral("草书签"), QStringLiteral("李白"), Design{}});
+        m_studio->pages()->setCurrentWidget(m_page);
+        QVERIFY(!m_page->saveChangesButton()->isEnabled());
+        QCOMPARE(std::get<TypedSignature>(m_page->entries().at(0).signature->art).name, QStringLiteral("王羲之"));
+        click(m_page->openButton()); // opened again: writable again
+        QVERIFY(m_page->saveChangesButton()->isEnabled());
     }
 
     void shouldDeleteOnlyWhenConfirmed()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPen>
@@ -110,6 +111,15 @@ MySignaturesPage::MySignaturesPage(StudioWindow &studio, SignatureStore &store, 
     m_list->setUniformItemSizes(false);
     m_list->setWordWrap(true);
     layout->addWidget(m_list, 1);
+    m_emptyNote = new QLabel(QStringLiteral("还没有保存的签名。\n\n点“保存当前设计…”保存“字体”页上的设计，\n"
+                                            "或在“手写”页点“保存到我的签名…”保存手写的签名。"),
+                             this);
+    m_emptyNote->setObjectName(QStringLiteral("noSignatures"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setEnabled(false); // greyed, as a hint is
+    m_emptyNote->hide();
+    layout->addWidget(m_emptyNote, 1);
     layout->addWidget(buildButtons());
     connect(m_list, &QListWidget::currentRowChanged, this, &MySignaturesPage::updateButtons);
     connect(m_list, &QListWidget::itemActivated, this, &MySignaturesPage::openSelected);
@@ -176,6 +186,8 @@ void MySignaturesPage::fillList(const QString &selectFile)
             m_list->setCurrentRow(row);
     if (m_list->currentRow() < 0 && m_list->count() > 0)
         m_list->setCurrentRow(0);
+    m_list->setVisible(!m_entries.empty());
+    m_emptyNote->setVisible(m_entries.empty());
     updateButtons();
 }
 
@@ -194,6 +206,16 @@ void MySignaturesPage::updateButtons()
     m_copy->setEnabled(readable && m_studio->actions() != nullptr);
     m_delete->setEnabled(entry != nullptr);
     m_saveChanges->setEnabled(!m_openedFile.isEmpty());
+    m_saveChanges->setToolTip(m_openedFile.isEmpty()
+                                  ? QStringLiteral("先打开一个用字体设计的签名")
+                                  : QStringLiteral("把当前设计写回“%1”").arg(m_openedTitle));
+}
+
+void MySignaturesPage::forgetOpened()
+{
+    m_openedFile.clear();
+    m_openedTitle.clear();
+    updateButtons();
 }
 
 void MySignaturesPage::openSelected()
@@ -202,8 +224,11 @@ void MySignaturesPage::openSelected()
     if (entry == nullptr || !entry->readable())
         return;
     if (const auto *typed = std::get_if<TypedSignature>(&entry->signature->art)) {
-        m_openedFile = entry->fileName;
+        const QString file = entry->fileName;
+        const QString title = entry->title;
         m_studio->openSignature(*typed);
+        m_openedFile = file;
+        m_openedTitle = title;
     } else {
         Q_EMIT openDrawingRequested(std::get<Drawing>(entry->signature->art));
     }
@@ -250,7 +275,7 @@ void MySignaturesPage::deleteSelected()
         warn(QStringLiteral("“%1”没有删除。\n\n原因：%2")
                  .arg(result.fileName, qt_error_string(result.outcome.systemError)));
     if (result.fileName == m_openedFile)
-        m_openedFile.clear();
+        forgetOpened();
     refresh();
 }
 
@@ -281,7 +306,7 @@ void MySignaturesPage::saveChanges()
                                      [this](const StoreEntry &e) { return e.fileName == m_openedFile; });
     if (opened == m_entries.end()) {
         warn(QStringLiteral("打开的签名已不在“我的签名”中。"));
-        m_openedFile.clear();
+        forgetOpened();
         refresh();
         return;
     }

@@ -177,6 +177,7 @@ void StudioWindow::openOn(const StudioRequest &request)
     m_tile = request.tile;
     setWindowTitle(QStringLiteral("签名设计室 — %1").arg(request.caption));
     takeSignature(request.name, request.design);
+    m_mySignatures->forgetOpened(); // the tile's design, not the opened signature's, is shown now
     show();
     raise();
     activateWindow();
