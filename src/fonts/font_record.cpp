@@ -28,12 +28,24 @@ ResolvedFamilies &resolvedFamilies()
     return families;
 }
 
-// Installed, or made so by `provide`. Each question costs the font system a pass over its rules.
+// Whether `family` is one of the font database's families by its own name: a look through the list,
+// where asking the font system (QFontDatabase::hasFamily) costs a pass over all of its configuration's
+// rules, about 2.7 million instructions, to find what the name stands for.
+bool listedFamily(const QString &family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// Installed, or made so by `provide`. A family listed by its own name, or one `provide` registers,
+// needs no question to the font system; only a name that is neither (it may still be an alias the
+// font system resolves to an installed family) is asked about, once.
 bool installedOrProvided(const QString &family, const FamilyProvider &provide)
 {
-    if (QFontDatabase::hasFamily(family))
+    if (listedFamily(family))
         return true;
-    return provide && provide(family) && QFontDatabase::hasFamily(family);
+    if (provide && provide(family) && listedFamily(family))
+        return true;
+    return QFontDatabase::hasFamily(family);
 }
 
 // The families a face name is drawn in: the face itself where it is installed, else the first
