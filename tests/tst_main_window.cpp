@@ -90,8 +90,9 @@ private Q_SLOTS:
         QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
         QCOMPARE(m_window->frameGeometry().size(), QSize(423, 443));
         QVERIFY(m_window->width() >= 408 && m_window->height() >= 408);
-        const QList<QSize> sizes = m_window->windowIcon().availableSizes();
-        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)));
+        // The icon comes right after the first frame.
+        QTRY_VERIFY(m_window->windowIcon().availableSizes().contains(QSize(16, 16)));
+        QVERIFY(m_window->windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
     void shouldCentreByTruncatingDivision_data()

@@ -65,7 +65,6 @@ MainWindow::MainWindow(TileSet &tiles, Prompts &prompts, QWidget *parent)
 {
     setWindowTitle(QString::fromUtf16(kMainWindowTitle));
     initProgramResources();
-    setWindowIcon(programIcon());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFixedSize(kMainWindowOuterSize); // the frame is taken off once the desktop has added it
@@ -263,6 +262,22 @@ void MainWindow::showAndActivate()
     show();
     activateWindow();
     m_chineseField->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The icon is decoded (three small PNG files, about 0.7 ms) only once the first frame is painted:
+// nothing shows it before the window is mapped, and the desktop takes a later icon as well.
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_iconAsked)
+        return;
+    m_iconAsked = true;
+    QMetaObject::invokeMethod(this, &MainWindow::giveIcon, Qt::QueuedConnection);
+}
+
+void MainWindow::giveIcon()
+{
+    setWindowIcon(programIcon());
 }
 
 void MainWindow::showEvent(QShowEvent *event)

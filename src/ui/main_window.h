@@ -70,6 +70,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The first paint also sends for the icon (see giveIcon).
+    void paintEvent(QPaintEvent *event) override;
     // A right-click on a tile opens that tile's menu; the keyboard's menu key (or Shift+F10) on any
     // control that has no menu of its own opens the menu of all six tiles.
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -86,6 +88,7 @@ private:
     int tileAt(QPoint position) const;
     void openMenuFromKeyboard();
     void placeOnScreen();
+    void giveIcon();
 
     TileSet *m_tiles;
     Prompts *m_prompts;
@@ -103,6 +106,7 @@ private:
     StudioWindow *m_studio = nullptr;
     std::unique_ptr<StudioActions> m_ownActions; // the real ones, until a test gives others
     StudioActions *m_studioActions = nullptr;
+    bool m_iconAsked = false;
 };
 
 // Runs while the window is built and still hidden: every control exists, nothing is shown yet.
