@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -144,9 +145,15 @@ long peakResidentKilobytes(pid_t pid)
     return -1;
 }
 
-// Nanoseconds each thread has spent on a CPU are the first field of its schedstat.
+// The CPU time of the whole process: every thread's, also of threads that have ended (a thread that
+// did part of the start and was joined still counts), from the process's CPU clock. Where that clock
+// cannot be read, the threads still running, from their schedstat (first field, nanoseconds).
 double cpuMilliseconds(pid_t pid)
 {
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+        return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
     double ns = 0;
     std::error_code error;
     for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
