@@ -1,54 +1,21 @@
 #include "cli/design_options.h"
 
+#include "cli/option_reader.h"
+
 #include <cmath>
 
 namespace sig {
 
 namespace {
 
-QString name(const char *text)
+using DesignReader = OptionReader;
+
+// A number option from `low` to `high`, in `unit`.
+bool readNumber(DesignReader &reader, const char *key, double low, double high, const char *unit, double &into)
 {
-    return QString::fromLatin1(text);
+    const auto inRange = [low, high](const QString &text) { return parseNumberIn(text, low, high); };
+    return reader.read(key, inRange, QStringLiteral("%1 from %2 to %3").arg(optionName(unit)).arg(low).arg(high), into);
 }
-
-QCommandLineOption option(const char *key, const char *description, const char *valueName = nullptr)
-{
-    if (valueName == nullptr)
-        return QCommandLineOption(name(key), QString::fromUtf8(description));
-    return QCommandLineOption(name(key), QString::fromUtf8(description), QString::fromUtf8(valueName));
-}
-
-// Reads the options one by one; the first refusal is the error.
-struct DesignReader
-{
-    const QCommandLineParser &parser;
-    QString &error;
-
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
-    bool isSet(const char *key) const { return parser.isSet(name(key)); }
-    // Option `key` read with `read` into `into` when given; a value it refuses names `expected`.
-    template <typename T, typename Read>
-    bool read(const char *key, Read readValue, const QString &expected, T &into)
-    {
-        if (!isSet(key))
-            return true;
-        const QString value = parser.value(name(key));
-        const auto parsed = readValue(value);
-        if (!parsed)
-            return fail(QStringLiteral("--%1 takes %2, not \u201c%3\u201d").arg(name(key), expected, value));
-        into = *parsed;
-        return true;
-    }
-    bool readNumber(const char *key, double low, double high, const char *unit, double &into)
-    {
-        const auto inRange = [low, high](const QString &text) { return parseNumberIn(text, low, high); };
-        return read(key, inRange, QStringLiteral("%1 from %2 to %3").arg(name(unit)).arg(low).arg(high), into);
-    }
-};
 
 bool readShaping(DesignReader &reader, CliOptions &options)
 {
@@ -57,9 +24,9 @@ bool readShaping(DesignReader &reader, CliOptions &options)
     const bool read =
         reader.read("size", &parseSize,
                     QStringLiteral("a size in points from %1 to %2, or fit").arg(kMinPoints).arg(kMaxPoints), size) &&
-        reader.readNumber("spacing", kMinSpacing, kMaxSpacing, "points", design.spacing) &&
-        reader.readNumber("slant", kMinSlant, kMaxSlant, "degrees", design.slant) &&
-        reader.readNumber("weight", kMinWeight, kMaxWeight, "points", design.weight);
+        readNumber(reader, "spacing", kMinSpacing, kMaxSpacing, "points", design.spacing) &&
+        readNumber(reader, "slant", kMinSlant, kMaxSlant, "degrees", design.slant) &&
+        readNumber(reader, "weight", kMinWeight, kMaxWeight, "points", design.weight);
     design.points = size.points;
     if (read && (reader.isSet("size") || reader.isSet("spacing") || reader.isSet("slant") || reader.isSet("weight")))
         options.shaping = design;
@@ -106,31 +73,31 @@ void takeDesignDefaults(const DesignReader &reader, ExportOptions &out)
 QList<QCommandLineOption> designOptionList()
 {
     return {
-        option("size",
-               "Shape the name at PT points (4 to 400), or fit it to the tile (the default once any "
-               "shaping option is given). Shaping options give every tile drawn a design of its own; "
-               "without them the tiles are drawn exactly as the window draws them.",
-               "pt|fit"),
-        option("spacing", "Add PT points between characters (-20 to 50; negative draws them closer).", "pt"),
-        option("slant", "Lean the name by DEGREES (-15 to 30; positive leans the tops to the right).", "degrees"),
-        option("weight",
-               "Add an outline of PT points around each character (-1 to 3; 0 is the face as drawn, negative "
-               "takes ink off).",
-               "pt"),
-        option("design",
-               "Write the designed name on its own, as the studio exports a design: the Chinese name (else the "
-               "romanised one), shaped by the options above, trimmed, 4 times the size, black on transparent, "
-               "as PNG unless the file name or --format says otherwise. --scale, --background, --ink and "
-               "--no-trim change these. In a batch: one design per row."),
-        option("design-face",
-               "The face of --design: an installed or bundled family, or a font file (read as --face reads "
-               "one). Default: the face of --tile N, else of tile 3.",
-               "family-or-file"),
-        option("print-size",
-               "With --design: print MM millimetres wide at DPI dots per inch (MM 1 to 1000, DPI 36 to 2400) "
-               "instead of --scale; the PNG, SVG and PDF record that size.",
-               "mm@dpi"),
-        option("no-trim", "With --design: keep the design's whole box instead of cutting to the ink."),
+        valueOption("size",
+                    "Shape the name at PT points (4 to 400), or fit it to the tile (the default once any "
+                    "shaping option is given). Shaping options give every tile drawn a design of its own; "
+                    "without them the tiles are drawn exactly as the window draws them.",
+                    "pt|fit"),
+        valueOption("spacing", "Add PT points between characters (-20 to 50; negative draws them closer).", "pt"),
+        valueOption("slant", "Lean the name by DEGREES (-15 to 30; positive leans the tops to the right).", "degrees"),
+        valueOption("weight",
+                    "Add an outline of PT points around each character (-1 to 3; 0 is the face as drawn, negative "
+                    "takes ink off).",
+                    "pt"),
+        valueOption("design",
+                    "Write the designed name on its own, as the studio exports a design: the Chinese name (else the "
+                    "romanised one), shaped by the options above, trimmed, 4 times the size, black on transparent, "
+                    "as PNG unless the file name or --format says otherwise. --scale, --background, --ink and "
+                    "--no-trim change these. In a batch: one design per row."),
+        valueOption("design-face",
+                    "The face of --design: an installed or bundled family, or a font file (read as --face reads "
+                    "one). Default: the face of --tile N, else of tile 3.",
+                    "family-or-file"),
+        valueOption("print-size",
+                    "With --design: print MM millimetres wide at DPI dots per inch (MM 1 to 1000, DPI 36 to 2400) "
+                    "instead of --scale; the PNG, SVG and PDF record that size.",
+                    "mm@dpi"),
+        valueOption("no-trim", "With --design: keep the design's whole box instead of cutting to the ink."),
     };
 }
 
@@ -138,7 +105,7 @@ bool readDesignOptions(const QCommandLineParser &parser, CliOptions &options, QS
 {
     DesignReader reader{parser, error};
     options.designOutput = reader.isSet("design");
-    options.designFace = parser.value(name("design-face"));
+    options.designFace = parser.value(optionName("design-face"));
     ExportOptions &out = options.exportOptions;
     const QString printSizes = QStringLiteral("MM@DPI with MM from %1 to %2 and DPI from %3 to %4")
                                    .arg(kMinPrintMm)
@@ -155,7 +122,7 @@ bool readDesignOptions(const QCommandLineParser &parser, CliOptions &options, QS
 
 std::optional<SizeChoice> parseSize(const QString &text)
 {
-    if (text == name("fit"))
+    if (text == optionName("fit"))
         return SizeChoice{};
     if (const std::optional<double> points = parseNumberIn(text, kMinPoints, kMaxPoints))
         return SizeChoice{points};

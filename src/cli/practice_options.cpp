@@ -1,21 +1,12 @@
 #include "cli/practice_options.h"
 
 #include "cli/design_options.h"
+#include "cli/option_reader.h"
 #include "model/design.h"
 
 namespace sig {
 
 namespace {
-
-QString name(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-QCommandLineOption option(const char *key, const char *description, const char *valueName)
-{
-    return QCommandLineOption(name(key), QString::fromUtf8(description), QString::fromUtf8(valueName));
-}
 
 QString paperName(SheetPaper paper)
 {
@@ -27,33 +18,13 @@ QString paperName(SheetPaper paper)
     return {};
 }
 
-// Reads one --sheet-* option when given; the first refusal is the error.
-struct SheetReader
+// A --sheet-* count from `low` to `high`.
+bool readCount(OptionReader &reader, const char *key, int low, int high, const char *what, int &into)
 {
-    const QCommandLineParser &parser;
-    QString &error;
-
-    template <typename T, typename Read>
-    bool read(const char *key, Read readValue, const QString &expected, T &into)
-    {
-        if (!parser.isSet(name(key)))
-            return true;
-        const QString value = parser.value(name(key));
-        const auto parsed = readValue(value);
-        if (!parsed) {
-            error = QStringLiteral("--%1 takes %2, not \u201c%3\u201d").arg(name(key), expected, value);
-            return false;
-        }
-        into = *parsed;
-        return true;
-    }
-    bool readCount(const char *key, int low, int high, const char *what, int &into)
-    {
-        const auto inRange = [low, high](const QString &text) { return parseIntegerIn(text, low, high); };
-        return read(key, inRange, QStringLiteral("a number of %1 from %2 to %3").arg(name(what)).arg(low).arg(high),
-                    into);
-    }
-};
+    const auto inRange = [low, high](const QString &text) { return parseIntegerIn(text, low, high); };
+    return reader.read(key, inRange,
+                       QStringLiteral("a number of %1 from %2 to %3").arg(optionName(what)).arg(low).arg(high), into);
+}
 
 std::optional<QDate> parseDate(const QString &text)
 {
@@ -71,46 +42,47 @@ std::optional<double> parseCell(const QString &text)
 QList<QCommandLineOption> practiceOptionList()
 {
     return {
-        option("practice-sheet",
-               "Write a practice sheet of the designed name to FILE, as a PDF: rows of cells, each row the "
-               "name in full ink, faint copies to trace over, then empty cells to write in. The name is the "
-               "Chinese one (else the romanised one), in --design-face (default: the face of --tile N, else "
-               "of tile 3), shaped by --size, --spacing, --slant and --weight.",
-               "file.pdf"),
-        option("sheet-paper", "The sheet's paper: a4 (the default), a5 or letter, portrait.", "paper"),
-        option("sheet-rows", "Rows on each page, 1 to 30 (default 8).", "N"),
-        option("sheet-copies", "Faint copies to trace after the model in each row, 0 to 20 (default 3).", "N"),
-        option("sheet-pages", "Pages, 1 to 100 (default 1).", "N"),
-        option("sheet-cell", "A cell's height in millimetres, 8 to 200 (default 16); its width follows the name's box.",
-               "mm"),
-        option("sheet-guides",
-               "The guide lines behind: mi (米字格), tian (田字格), lines (four lines), none, or auto (the default: "
-               "tian for a Chinese name, lines for a romanised one).",
-               "guides"),
-        option("sheet-date", "The date in the sheet's header (default today).", "YYYY-MM-DD"),
+        valueOption("practice-sheet",
+                    "Write a practice sheet of the designed name to FILE, as a PDF: rows of cells, each row the "
+                    "name in full ink, faint copies to trace over, then empty cells to write in. The name is the "
+                    "Chinese one (else the romanised one), in --design-face (default: the face of --tile N, else "
+                    "of tile 3), shaped by --size, --spacing, --slant and --weight.",
+                    "file.pdf"),
+        valueOption("sheet-paper", "The sheet's paper: a4 (the default), a5 or letter, portrait.", "paper"),
+        valueOption("sheet-rows", "Rows on each page, 1 to 30 (default 8).", "N"),
+        valueOption("sheet-copies", "Faint copies to trace after the model in each row, 0 to 20 (default 3).", "N"),
+        valueOption("sheet-pages", "Pages, 1 to 100 (default 1).", "N"),
+        valueOption("sheet-cell",
+                    "A cell's height in millimetres, 8 to 200 (default 16); its width follows the name's box.", "mm"),
+        valueOption(
+            "sheet-guides",
+            "The guide lines behind: mi (米字格), tian (田字格), lines (four lines), none, or auto (the default: "
+            "tian for a Chinese name, lines for a romanised one).",
+            "guides"),
+        valueOption("sheet-date", "The date in the sheet's header (default today).", "YYYY-MM-DD"),
     };
 }
 
 bool goesWithPracticeSheet(const QString &option)
 {
     static const QStringList allowed = {
-        name("practice-sheet"), name("sheet-paper"), name("sheet-rows"), name("sheet-copies"),
-        name("sheet-pages"),    name("sheet-cell"),  name("sheet-guides"), name("sheet-date"),
-        name("chinese"),        name("english"),     name("design-face"), name("face"),
-        name("tile"),           name("size"),        name("spacing"),     name("slant"),
-        name("weight"),         name("ink"),         name("allow-missing")};
+        optionName("practice-sheet"), optionName("sheet-paper"), optionName("sheet-rows"),   optionName("sheet-copies"),
+        optionName("sheet-pages"),    optionName("sheet-cell"),  optionName("sheet-guides"), optionName("sheet-date"),
+        optionName("chinese"),        optionName("english"),     optionName("design-face"),  optionName("face"),
+        optionName("tile"),           optionName("size"),        optionName("spacing"),      optionName("slant"),
+        optionName("weight"),         optionName("ink"),         optionName("allow-missing")};
     return allowed.contains(option);
 }
 
 bool readPracticeOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
 {
-    SheetReader reader{parser, error};
+    OptionReader reader{parser, error};
     PracticeSheet sheet;
     sheet.date = QDate::currentDate();
     if (!reader.read("sheet-paper", &parsePaper, QStringLiteral("a4, a5 or letter"), sheet.paper) ||
-        !reader.readCount("sheet-rows", kMinSheetRows, kMaxSheetRows, "rows", sheet.rows) ||
-        !reader.readCount("sheet-copies", kMinSheetCopies, kMaxSheetCopies, "copies", sheet.copies) ||
-        !reader.readCount("sheet-pages", kMinSheetPages, kMaxSheetPages, "pages", sheet.pages) ||
+        !readCount(reader, "sheet-rows", kMinSheetRows, kMaxSheetRows, "rows", sheet.rows) ||
+        !readCount(reader, "sheet-copies", kMinSheetCopies, kMaxSheetCopies, "copies", sheet.copies) ||
+        !readCount(reader, "sheet-pages", kMinSheetPages, kMaxSheetPages, "pages", sheet.pages) ||
         !reader.read("sheet-cell", &parseCell,
                      QStringLiteral("a height in millimetres from %1 to %2").arg(kMinSheetCellMm).arg(kMaxSheetCellMm),
                      sheet.cellMm) ||
@@ -132,7 +104,9 @@ QString sheetProblemText(const PracticeSheet &sheet)
     switch (geometry.problem) {
     case SheetProblem::None: return {};
     case SheetProblem::CellTooSmall:
-        return QStringLiteral("--sheet-cell %1: a cell must be at least %2 mm high").arg(sheet.cellMm).arg(geometry.limit);
+        return QStringLiteral("--sheet-cell %1: a cell must be at least %2 mm high")
+            .arg(sheet.cellMm)
+            .arg(geometry.limit);
     case SheetProblem::CellTooLarge:
         return QStringLiteral("--sheet-cell %1: cells %1 mm high do not fit on %2 (at most %3 mm, for the model and "
                               "one cell beside it)")
@@ -157,11 +131,11 @@ QString sheetProblemText(const PracticeSheet &sheet)
 
 std::optional<SheetPaper> parsePaper(const QString &text)
 {
-    if (text == name("a4"))
+    if (text == optionName("a4"))
         return SheetPaper::A4;
-    if (text == name("a5"))
+    if (text == optionName("a5"))
         return SheetPaper::A5;
-    if (text == name("letter"))
+    if (text == optionName("letter"))
         return SheetPaper::Letter;
     return std::nullopt;
 }
@@ -174,7 +148,7 @@ std::optional<SheetGuides> parseGuides(const QString &text)
                                                                {"lines", SheetGuides::Lines},
                                                                {"none", SheetGuides::None}};
     for (const auto &[key, guides] : names) {
-        if (text == name(key))
+        if (text == optionName(key))
             return guides;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "cli/seal_options.h"
 
 #include "cli/design_options.h"
+#include "cli/option_reader.h"
 
 #include <QFileInfo>
 
@@ -8,61 +9,28 @@ namespace sig {
 
 namespace {
 
-QString name(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-QCommandLineOption option(const char *key, const char *description, const char *valueName)
-{
-    return QCommandLineOption(name(key), QString::fromUtf8(description), QString::fromUtf8(valueName));
-}
-
-// Reads the options one by one; the first refusal is the error.
-struct SealReader
-{
-    const QCommandLineParser &parser;
-    QString &error;
-
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
-    template <typename T, typename Read>
-    bool read(const char *key, Read readValue, const QString &expected, T &into)
-    {
-        if (!parser.isSet(name(key)))
-            return true;
-        const QString value = parser.value(name(key));
-        const auto parsed = readValue(value);
-        if (!parsed)
-            return fail(QStringLiteral("--%1 takes %2, not \u201c%3\u201d").arg(name(key), expected, value));
-        into = *parsed;
-        return true;
-    }
-};
+using SealReader = OptionReader;
 
 bool onlySealOptions(SealReader &reader)
 {
     // --seal names one file; a batch names its files from the rows, in the format of --seal-format.
-    if (reader.parser.isSet(name("batch")))
+    if (reader.parser.isSet(optionName("batch")))
         return reader.fail(QStringLiteral("--seal writes the seal of one name: a batch of seals takes --seal-format "
                                           "png|svg|pdf instead of --seal FILE"));
-    if (reader.parser.isSet(name("seal-format")))
+    if (reader.parser.isSet(optionName("seal-format")))
         return reader.fail(QStringLiteral("--seal-format goes with --batch; --seal FILE takes the format from its "
                                           "extension"));
     for (const QString &given : reader.parser.optionNames()) {
-        if (given != name("chinese") && given != name("seal") && !given.startsWith(name("seal-")))
-            return reader.fail(QStringLiteral("--seal goes only with --chinese and the --seal-\u2026 options, not --%1")
-                                   .arg(given));
+        if (given != optionName("chinese") && given != optionName("seal") && !given.startsWith(optionName("seal-")))
+            return reader.fail(
+                QStringLiteral("--seal goes only with --chinese and the --seal-\u2026 options, not --%1").arg(given));
     }
     return true;
 }
 
 bool readOutput(SealReader &reader, CliOptions &options)
 {
-    options.output = reader.parser.value(name("seal"));
+    options.output = reader.parser.value(optionName("seal"));
     const std::optional<ExportFormat> format = formatForSuffix(QFileInfo(options.output).suffix().toLower());
     if (options.output.isEmpty() || !format || *format == ExportFormat::Bmp)
         return reader.fail(QStringLiteral("--seal needs a file name ending in .png, .svg or .pdf, not \u201c%1\u201d")
@@ -74,7 +42,7 @@ bool readOutput(SealReader &reader, CliOptions &options)
 // A batch of seals: the format of every row's file (a row's own file name may name another).
 bool readBatchFormat(SealReader &reader, CliOptions &options)
 {
-    const QString value = reader.parser.value(name("seal-format"));
+    const QString value = reader.parser.value(optionName("seal-format"));
     const std::optional<ExportFormat> format = formatForSuffix(value);
     if (!format || *format == ExportFormat::Bmp)
         return reader.fail(QStringLiteral("--seal-format takes png, svg or pdf, not \u201c%1\u201d").arg(value));
@@ -86,7 +54,7 @@ bool readOneSeal(SealReader &reader, CliOptions &options)
 {
     if (!onlySealOptions(reader) || !readOutput(reader, options))
         return false;
-    options.chinese = reader.parser.value(name("chinese"));
+    options.chinese = reader.parser.value(optionName("chinese"));
     if (options.chinese.trimmed().isEmpty())
         return reader.fail(QStringLiteral("--seal needs a name: give --chinese NAME"));
     return true;
@@ -97,26 +65,26 @@ bool readOneSeal(SealReader &reader, CliOptions &options)
 QList<QCommandLineOption> sealOptionList()
 {
     return {
-        option("seal",
-               "Write a red name seal (印章) of the --chinese name to FILE (.png, .svg or .pdf): its characters "
-               "stretched to a grid read right to left, top to bottom, in the face of tile 1.",
-               "file"),
-        option("seal-shape", "square (default), round or oval.", "shape"),
-        option("seal-style", "zhu (red characters in a red border, default) or bai (white characters cut out).",
-               "style"),
-        option("seal-size", "The seal's side (the oval's height) in millimetres, 5 to 100 (default 20).", "mm"),
-        option("seal-suffix", "none (default; three characters take 印), yin (印) or zhiyin (之印).", "suffix"),
-        option("seal-wear", "Wear the edge and the ink (做旧) from SEED, 0 to 4294967295: one seed, one seal.",
-               "seed"),
-        option("seal-dpi", "Dots per inch of the PNG, 72 to 1200 (default 300).", "dpi"),
-        option("seal-face", "The seal's face, an installed or bundled family (default: tile 1's face).", "family"),
-        option("seal-border", "The border's width: a share of the seal's width (1% to 15%, default 6%) or mm.",
-               "width"),
-        option("seal-colour", "The seal's colour, a name or #RRGGBB (default #C0272D).", "colour"),
-        option("seal-format",
-               "With --batch instead of --seal: png, svg or pdf. Writes each row's seal, named NAME-印章.png "
-               "(or the row's own file name), with the --seal-... options.",
-               "format"),
+        valueOption("seal",
+                    "Write a red name seal (印章) of the --chinese name to FILE (.png, .svg or .pdf): its characters "
+                    "stretched to a grid read right to left, top to bottom, in the face of tile 1.",
+                    "file"),
+        valueOption("seal-shape", "square (default), round or oval.", "shape"),
+        valueOption("seal-style", "zhu (red characters in a red border, default) or bai (white characters cut out).",
+                    "style"),
+        valueOption("seal-size", "The seal's side (the oval's height) in millimetres, 5 to 100 (default 20).", "mm"),
+        valueOption("seal-suffix", "none (default; three characters take 印), yin (印) or zhiyin (之印).", "suffix"),
+        valueOption("seal-wear", "Wear the edge and the ink (做旧) from SEED, 0 to 4294967295: one seed, one seal.",
+                    "seed"),
+        valueOption("seal-dpi", "Dots per inch of the PNG, 72 to 1200 (default 300).", "dpi"),
+        valueOption("seal-face", "The seal's face, an installed or bundled family (default: tile 1's face).", "family"),
+        valueOption("seal-border", "The border's width: a share of the seal's width (1% to 15%, default 6%) or mm.",
+                    "width"),
+        valueOption("seal-colour", "The seal's colour, a name or #RRGGBB (default #C0272D).", "colour"),
+        valueOption("seal-format",
+                    "With --batch instead of --seal: png, svg or pdf. Writes each row's seal, named NAME-印章.png "
+                    "(or the row's own file name), with the --seal-... options.",
+                    "format"),
     };
 }
 
@@ -143,9 +111,9 @@ bool readSealChoices(SealReader &reader, CliOptions &options)
         reader.read("seal-colour", &parseInk, QStringLiteral("a colour name or #RRGGBB"), colour);
     if (!read)
         return false;
-    if (parser.isSet(name("seal-face")) && parser.value(name("seal-face")).trimmed().isEmpty())
+    if (parser.isSet(optionName("seal-face")) && parser.value(optionName("seal-face")).trimmed().isEmpty())
         return reader.fail(QStringLiteral("--seal-face needs a family"));
-    seal.face = parser.value(name("seal-face")).trimmed();
+    seal.face = parser.value(optionName("seal-face")).trimmed();
     seal.colour = colour.rgba();
     seal.wearSeed = seed;
     options.seal = seal;
@@ -157,37 +125,38 @@ bool readSealChoices(SealReader &reader, CliOptions &options)
 bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
 {
     SealReader reader{parser, error};
-    const bool read = parser.isSet(name("seal-format")) ? readBatchFormat(reader, options) : readOneSeal(reader, options);
+    const bool read =
+        parser.isSet(optionName("seal-format")) ? readBatchFormat(reader, options) : readOneSeal(reader, options);
     return read && readSealChoices(reader, options);
 }
 
 std::optional<SealShape> parseSealShape(const QString &text)
 {
-    if (text == name("square"))
+    if (text == optionName("square"))
         return SealShape::Square;
-    if (text == name("round"))
+    if (text == optionName("round"))
         return SealShape::Round;
-    if (text == name("oval"))
+    if (text == optionName("oval"))
         return SealShape::Oval;
     return std::nullopt;
 }
 
 std::optional<SealStyle> parseSealStyle(const QString &text)
 {
-    if (text == name("zhu"))
+    if (text == optionName("zhu"))
         return SealStyle::Zhu;
-    if (text == name("bai"))
+    if (text == optionName("bai"))
         return SealStyle::Bai;
     return std::nullopt;
 }
 
 std::optional<SealSuffix> parseSealSuffix(const QString &text)
 {
-    if (text == name("none"))
+    if (text == optionName("none"))
         return SealSuffix::None;
-    if (text == name("yin"))
+    if (text == optionName("yin"))
         return SealSuffix::Yin;
-    if (text == name("zhiyin"))
+    if (text == optionName("zhiyin"))
         return SealSuffix::ZhiYin;
     return std::nullopt;
 }
@@ -199,7 +168,7 @@ std::optional<double> parseSealSize(const QString &text)
 
 std::optional<double> parseSealBorder(const QString &text, double sizeMm)
 {
-    if (text.endsWith(name("mm"))) {
+    if (text.endsWith(optionName("mm"))) {
         const std::optional<double> mm = parseNumberIn(text.chopped(2), 0.0, kMaxSealMm);
         if (!mm || *mm / sizeMm < kMinSealBorder || *mm / sizeMm > kMaxSealBorder)
             return std::nullopt;
