@@ -139,24 +139,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
         QTest::addColumn<bool>("inverted");
-        QTest::newRow("white on black") << kChinese << kEnglish << true;
-        QTest::newRow("black on white (--light)") << kChinese << kEnglish << false;
+        QTest::addColumn<bool>("fontCache"); // false: no cache folder can be made, the files are read
+        QTest::newRow("white on black") << kChinese << kEnglish << true << true;
+        QTest::newRow("black on white (--light)") << kChinese << kEnglish << false << true;
         // 龘 is in none of the bundled calligraphy faces: it falls back to another font, which
         // depends on every font the window loads.
-        QTest::newRow("a character the faces lack") << QStringLiteral("王龘") << QStringLiteral("Wang Da") << true;
-        QTest::newRow("no names") << QString() << QString() << false;
+        QTest::newRow("a character the faces lack") << QStringLiteral("王龘") << QStringLiteral("Wang Da") << true << true;
+        QTest::newRow("no names") << QString() << QString() << false << true;
+        QTest::newRow("white on black, no font cache") << kChinese << kEnglish << true << false;
+        QTest::newRow("a character the faces lack, no font cache")
+            << QStringLiteral("王龘") << QStringLiteral("Wang Da") << true << false;
     }
     void shouldWriteTheSheetTheWindowSaves()
     {
         QFETCH(QString, chinese);
         QFETCH(QString, english);
         QFETCH(bool, inverted);
+        QFETCH(bool, fontCache);
         const QByteArray window = savedByTheWindow(chinese, english, inverted);
         QCOMPARE(window.size(), qsizetype(324054));
         QStringList arguments = nameArguments(chinese, english) + args({QStringLiteral("-o"), "cli.bmp"});
         if (!inverted)
             arguments.append(QStringLiteral("--light"));
-        const CliRun run = runCli(arguments, m_folder.path());
+        CliEnvironment variables;
+        if (!fontCache) {
+            const QString file = m_folder.filePath(QStringLiteral("cache-is-a-file"));
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+            variables.insert(QStringLiteral("XDG_CACHE_HOME"), file);
+        }
+        const CliRun run = runCli(arguments, m_folder.path(), {}, variables);
         QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         COMPARE_BYTES(fileBytes(m_folder.filePath(QStringLiteral("cli.bmp"))), window, QStringLiteral("sheet.bmp"));

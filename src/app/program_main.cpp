@@ -60,6 +60,9 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
         QApplication::setApplicationName(QStringLiteral("signature-designer"));
         QApplication::setDesktopFileName(QStringLiteral(SIGNATURE_APP_ID));
         QDir::setCurrent(QApplication::applicationDirPath());
+        // Before anything asks for a font (the toolkit reads the font list once): the tiles' files
+        // are then known from fontconfig's cache, and the first tile drawn opens only what it draws.
+        registerTileFacesFromCache();
         noteMissingTileFaces(); // the files themselves are opened when a tile is first drawn
         useCaptionFaceForChinese();
         setUpRealArithmetic();

@@ -44,7 +44,7 @@ QString bundledFileFor(const QString &family, const QStringList &bundled)
 bool provideBundled(const QString &family, const QStringList &bundled, QStringList &loaded)
 {
     const QString file = bundledFileFor(family, bundled);
-    if (file.isEmpty() || loaded.contains(file))
+    if (file.isEmpty() || loaded.contains(file) || registeredFromCache(QFileInfo(file).fileName()))
         return false;
     loaded.append(file);
     return QFontDatabase::addApplicationFont(file) >= 0;
@@ -222,7 +222,7 @@ bool installFacesFor(const QList<TileJob> &jobs)
 
 void resetToWindowFaces()
 {
-    QFontDatabase::removeAllApplicationFonts();
+    removeAllRegisteredFaces();
     forgetInstalledFamilies();
     loadTileFaces();
     for (const QString &file : userFontFiles())

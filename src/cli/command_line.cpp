@@ -166,6 +166,9 @@ int runCommandLine(int argc, char **argv)
     // Which fonts are loaded decides which one draws a character the faces lack: the command line
     // chooses them itself (cli_faces.h), so drawing never registers the window's on top.
     registerTileFacesOnlyWhenAsked();
+    // Before anything asks for a font: the toolkit lists these with the installed fonts when it first
+    // reads the list, and the window's faces then cost the command line no font file opened.
+    registerTileFacesFromCache();
     return run(parsed.options, closed);
 }
 

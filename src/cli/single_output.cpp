@@ -7,6 +7,7 @@
 #include "cli/missing_characters.h"
 #include "cli/write_failure_text.h"
 #include "export/file_writer.h"
+#include "fonts/face_catalogue.h"
 #include "pinyin/pinyin.h"
 
 #include <algorithm>
@@ -76,9 +77,10 @@ int writeOutput(const QString &output, const QByteArray &bytes)
 QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
 {
     const QList<TileJob> jobs = singleOutputJobs(options, faces);
-    // Only the faces drawn in are loaded. Where a character falls back to another font, which one
-    // depends on every font loaded, so then they are loaded as the window loads them.
-    if (installFacesFor(jobs) && !drawnWithoutFallback(jobs, options.exportOptions))
+    // Only the faces drawn in are loaded from their files. Where a character falls back to another
+    // font, which one depends on every font loaded, so then they are loaded as the window loads them;
+    // registered from fontconfig's cache at start, they all are already, and cost nothing to have.
+    if (installFacesFor(jobs) && !tileFacesFromCache() && !drawnWithoutFallback(jobs, options.exportOptions))
         resetToWindowFaces();
     return exportBytes(jobs, options.inverted, options.exportOptions);
 }

@@ -3,14 +3,17 @@
 #include "fonts/face_kinds.h"
 #include "fonts/font_record.h"
 #include "fonts/font_system_stamps.h"
+#include "fonts/fontconfig_cache.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStandardPaths>
 
 #include <array>
+#include <utility>
 #include <cstdio>
 
 namespace sig {
@@ -53,6 +56,8 @@ struct Registration
     QMutex loading; // one thread registers, the others wait for it
     bool done = false;
     bool onlyWhenAsked = false; // registerTileFacesOnlyWhenAsked: ensureTileFaces leaves them alone
+    QStringList fromCache;      // tile files fontconfig knows from its cache, before the font list was read
+    bool cacheAsked = false;    // registerTileFacesFromCache ran: fontconfig would list a pattern twice
 };
 
 Registration &registration()
@@ -180,7 +185,8 @@ int loadTileFaces()
     QStringList missing;
     for (const BundledFace &bundled : bundledFaces()) {
         const QString file = face(bundled.file);
-        if (dir.exists(file) && QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
+        if (registeredFromCache(file) ||
+            (dir.exists(file) && QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0))
             ++loaded;
         else
             missing.append(file);
@@ -230,6 +236,52 @@ void noteMissingTileFaces()
         return;
     missingFiles() = absentTileFiles();
     reportMissingFiles(missingFiles(), fontFolders());
+}
+
+void registerTileFacesFromCache()
+{
+    {
+        Registration &state = registration();
+        const QMutexLocker lock(&state.guard);
+        if (std::exchange(state.cacheAsked, true))
+            return;
+    }
+    const QDir dir = bundledFolder(fontFolders());
+    QStringList present;
+    for (const BundledFace &bundled : bundledFaces())
+        if (dir.exists(face(bundled.file)))
+            present.append(face(bundled.file));
+    const QString cacheFolder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("fontconfig"));
+    const QStringList added = addFontsFromFolderCache(dir.path(), present, cacheFolder);
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.fromCache += added;
+}
+
+bool registeredFromCache(const QString &fileName)
+{
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    return state.fromCache.contains(fileName);
+}
+
+bool tileFacesFromCache()
+{
+    const QDir dir = bundledFolder(fontFolders());
+    for (const BundledFace &bundled : bundledFaces())
+        if (dir.exists(face(bundled.file)) && !registeredFromCache(face(bundled.file)))
+            return false;
+    return true;
+}
+
+void removeAllRegisteredFaces()
+{
+    // The toolkit clears fontconfig's application fonts with its own: the cached ones go too.
+    QFontDatabase::removeAllApplicationFonts();
+    Registration &state = registration();
+    const QMutexLocker lock(&state.guard);
+    state.fromCache.clear();
 }
 
 QStringList tileFaceFileStamps()

@@ -65,6 +65,17 @@ void registerTileFacesOnlyWhenAsked();
 // At start, without opening any font file: names on standard error, once, the tiles' bundled files
 // that are not there, as installTileFaces would, and installs the substitution table.
 void noteMissingTileFaces();
+// Registers the tiles' bundled files with fontconfig from its cache of their folder, kept in the
+// user's cache folder (fontconfig_cache.h): no font file is opened once the cache is made. Only before
+// anything has asked for a font: the toolkit reads the font list once, and lists them with it.
+// installTileFaces and loadTileFaces then register only what this could not.
+void registerTileFacesFromCache();
+// Whether registerTileFacesFromCache registered this bundled file (a name without folder).
+bool registeredFromCache(const QString &fileName);
+// Whether every tile file present was registered from the cache.
+bool tileFacesFromCache();
+// Removes every font registered in this process, the ones from the cache too.
+void removeAllRegisteredFaces();
 // One line per tile font file, "path size mtime" (or "path missing"): with fontSystemStamps
 // (font_system_stamps.h), what decides which face draws a tile, for a cache of drawn tiles.
 QStringList tileFaceFileStamps();

@@ -23,9 +23,15 @@ DrawSurface::DrawSurface(QSize size, Color backColor, double dpi, QColor buttonF
     , m_buttonFace(std::move(buttonFace))
     , m_guiFont(std::move(guiFont))
     , m_drawingFont(m_guiFont)
-    , m_run(m_drawingFont)
 {
     m_raster = filledRaster(size, resolvedBackColor());
+}
+
+const RunFont &DrawSurface::runFont() const
+{
+    if (!m_run)
+        m_run.emplace(m_drawingFont);
+    return *m_run;
 }
 
 QColor DrawSurface::resolvedBackColor() const
@@ -68,7 +74,7 @@ void DrawSurface::writeFontMember(Change change)
     change(record);
     m_font = record;
     m_drawingFont = fontFromRecord(record, recordOf(m_guiFont, m_dpi).emPixels);
-    m_run = RunFont(m_drawingFont);
+    m_run.reset();
 }
 
 void DrawSurface::setFontAngle(qint64 tenths)
@@ -121,16 +127,16 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
     QPainter painter(&m_raster);
     painter.setFont(m_drawingFont);
     if (m_textBackColor != kSpecialColor)
-        painter.fillRect(QRect(x, y, layout.width(), m_run.metrics.height()), colorFromBgr(m_textBackColor));
+        painter.fillRect(QRect(x, y, layout.width(), runFont().metrics.height()), colorFromBgr(m_textBackColor));
     painter.setPen(colorFromBgr(m_textColor));
     const int angle = m_font ? m_font->angle : 0;
     if (angle == 0) {
-        layout.draw(painter, x, y + m_run.metrics.ascent(), m_raster.width());
+        layout.draw(painter, x, y + runFont().metrics.ascent(), m_raster.width());
     } else {
         // Rotated about the top-left of the cell, counter-clockwise for positive angles.
         painter.translate(x, y);
         painter.rotate(-angle / 10.0);
-        layout.draw(painter, 0, m_run.metrics.ascent(), std::nullopt);
+        layout.draw(painter, 0, runFont().metrics.ascent(), std::nullopt);
     }
     painter.end();
     changed();
@@ -154,7 +160,7 @@ int DrawSurface::TextWidth(const QString &text) const
 
 int DrawSurface::TextHeight(const QString &) const
 {
-    return m_run.metrics.height();
+    return runFont().metrics.height();
 }
 
 void DrawSurface::resize(QSize size)

@@ -44,9 +44,9 @@ public:
     void setFontSize(qint64 points) override;
     void setFontFaceName(const QString &name) override;
     const QFont &drawingFont() const { return m_drawingFont; }
-    const RunFont &runFont() const { return m_run; }
+    const RunFont &runFont() const;
     // `text` laid out in the drawing font: measuring a text and then writing it read one layout.
-    const RunLayout &runLayout(const QString &text) const { return m_layouts.layout(m_run, text); }
+    const RunLayout &runLayout(const QString &text) const { return m_layouts.layout(runFont(), text); }
     // How many layouts this surface has made: each text once per font while it is in use.
     int runLayoutsMade() const { return m_layouts.layoutsMade(); }
     // The resolution that point sizes written from now on are converted with.
@@ -86,7 +86,9 @@ private:
     QFont m_guiFont;
     std::optional<FontRecord> m_font;
     QFont m_drawingFont;
-    RunFont m_run; // the drawing font's metrics and em size
+    // The drawing font's metrics and em size, taken when first asked for: a surface whose font is
+    // chosen before anything is measured never loads the toolkit's default face.
+    mutable std::optional<RunFont> m_run;
     mutable RunLayoutCache m_layouts; // this surface's own: surfaces on other threads have theirs
 
     std::function<void(const QRect &)> m_changed;
