@@ -4,25 +4,42 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 
 // The one command: with arguments the command line draws without a window, without any it opens the
 // window. This launcher links neither Qt nor the program's layers; it loads the one module that the
 // arguments ask for, so the command line never maps Qt Widgets nor the window's code. The modules lie
 // at the same place relative to this executable in the build tree and after `cmake --install` (or in
 // the Debian package), so a moved install tree still finds its own.
+//
+// It needs the C library alone (no C++ library, no std::string): every library a process has mapped
+// before the module is searched first for every symbol the module's libraries ask for, so each one
+// here would make loading the toolkit slower.
 namespace sig {
 namespace {
 
-// The folder of this executable, as the kernel knows it (symbolic links resolved); empty if unknown.
-std::string programFolder()
+constexpr std::size_t kPathRoom = 4096;
+
+// Writes the path of `module` into `path`: the folder of this executable, as the kernel knows it
+// (symbolic links resolved), then the modules' folder. False after one line on standard error.
+bool modulePath(const char *module, char (&path)[kPathRoom])
 {
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/'));
+    char program[kPathRoom];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof program) {
+        std::fprintf(stderr, "signature-designer: cannot find its own folder (/proc/self/exe)\n");
+        return false;
+    }
+    program[length] = '\0';
+    char *slash = program + length;
+    while (slash != program && *slash != '/')
+        --slash;
+    *slash = '\0';
+    const int written = std::snprintf(path, sizeof path, "%s/%s/%s", program, SIGNATURE_MODULES_FROM_BIN, module);
+    if (written < 0 || static_cast<std::size_t>(written) >= sizeof path) {
+        std::fprintf(stderr, "signature-designer: the path of its modules is too long\n");
+        return false;
+    }
+    return true;
 }
 
 using ModuleMain = int (*)(int, char **);
@@ -32,20 +49,17 @@ using ModuleMain = int (*)(int, char **);
 // brings are seen by the toolkit's own lookups (dlsym with RTLD_DEFAULT) as if linked.
 ModuleMain loadModule(const char *module)
 {
-    const std::string folder = programFolder();
-    if (folder.empty()) {
-        std::fprintf(stderr, "signature-designer: cannot find its own folder (/proc/self/exe)\n");
+    char path[kPathRoom];
+    if (!modulePath(module, path))
         return nullptr;
-    }
-    const std::string path = folder + "/" SIGNATURE_MODULES_FROM_BIN "/" + module;
-    void *handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+    void *handle = dlopen(path, RTLD_LAZY | RTLD_GLOBAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "signature-designer: cannot load %s\n", dlerror());
         return nullptr;
     }
     void *symbol = dlsym(handle, kModuleMainName);
     if (symbol == nullptr)
-        std::fprintf(stderr, "signature-designer: %s has no %s\n", path.c_str(), kModuleMainName);
+        std::fprintf(stderr, "signature-designer: %s has no %s\n", path, kModuleMainName);
     return reinterpret_cast<ModuleMain>(symbol);
 }
 

@@ -26,9 +26,10 @@ namespace sig {
 namespace {
 
 // Changes whenever the layout of the file does, so that an older file is never misread.
-constexpr quint32 kCacheMagic = 0x53494731; // "SIG1"
-// The pictures are kept as they are in memory, so that they come back exactly.
-constexpr QImage::Format kKeptFormat = QImage::Format_ARGB32;
+constexpr quint32 kCacheMagic = 0x53494732; // "SIG2": pictures in the panels' own format
+// The pictures are kept as the panels hold them, so that they come back exactly, and a picture read
+// back becomes the panel's without another copy.
+constexpr QImage::Format kKeptFormat = QImage::Format_RGB32;
 
 struct KeptTile
 {
