@@ -284,10 +284,10 @@ void removeAllRegisteredFaces()
     state.fromCache.clear();
 }
 
-QStringList tileFaceFileStamps()
+QByteArrayList tileFaceFileStamps()
 {
     const QDir dir = bundledFolder(fontFolders());
-    QStringList stamps;
+    QByteArrayList stamps;
     for (const BundledFace &bundled : bundledFaces())
         stamps.append(fileStamp(QFile::encodeName(QFileInfo(dir.filePath(face(bundled.file))).absoluteFilePath())));
     return stamps;

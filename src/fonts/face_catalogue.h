@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -78,7 +79,7 @@ bool tileFacesFromCache();
 void removeAllRegisteredFaces();
 // One line per tile font file, "path size mtime" (or "path missing"): with fontSystemStamps
 // (font_system_stamps.h), what decides which face draws a tile, for a cache of drawn tiles.
-QStringList tileFaceFileStamps();
+QByteArrayList tileFaceFileStamps();
 
 // "requested → drawn with" when a substitute drew the text, else just the requested face; when the
 // face meant to stand in is a bundled file that is missing, the note says which.

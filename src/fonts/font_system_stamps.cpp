@@ -23,17 +23,17 @@ void appendEach(QList<QByteArray> &paths, FcStrList *list)
 }
 
 // The version of the FreeType library loaded, which may differ from the one built against.
-QString freeTypeVersion()
+QByteArray freeTypeVersion()
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
-        return QStringLiteral("FreeType unknown");
+        return "FreeType unknown";
     FT_Int major = 0;
     FT_Int minor = 0;
     FT_Int patch = 0;
     FT_Library_Version(library, &major, &minor, &patch);
     FT_Done_FreeType(library);
-    return QStringLiteral("FreeType %1.%2.%3").arg(major).arg(minor).arg(patch);
+    return "FreeType " + QByteArray::number(major) + '.' + QByteArray::number(minor) + '.' + QByteArray::number(patch);
 }
 
 // Where 50-user.conf and the environment make fontconfig look for a user's configuration: absent
@@ -54,19 +54,16 @@ QList<QByteArray> userConfigurationPlaces()
 
 } // namespace
 
-QString fileStamp(const QByteArray &path)
+QByteArray fileStamp(const QByteArray &path)
 {
     struct stat status = {};
     if (::stat(path.constData(), &status) != 0)
-        return QFile::decodeName(path) + QStringLiteral(" missing");
-    return QStringLiteral("%1 %2 %3.%4")
-        .arg(QFile::decodeName(path))
-        .arg(qint64(status.st_size))
-        .arg(qint64(status.st_mtim.tv_sec))
-        .arg(qint64(status.st_mtim.tv_nsec));
+        return path + " missing";
+    return path + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
+           QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec));
 }
 
-QStringList fontSystemStamps()
+QByteArrayList fontSystemStamps()
 {
     // The configuration Qt's font database uses; its start reads every folder's cache and finds the
     // folders below the configured ones, so the lists hold them all.
@@ -76,7 +73,7 @@ QStringList fontSystemStamps()
     appendEach(paths, FcConfigGetConfigFiles(config));
     appendEach(paths, FcConfigGetConfigDirs(config));
     paths += userConfigurationPlaces();
-    QStringList stamps{freeTypeVersion(), QStringLiteral("fontconfig %1").arg(FcGetVersion())};
+    QByteArrayList stamps{freeTypeVersion(), "fontconfig " + QByteArray::number(FcGetVersion())};
     for (const QByteArray &path : paths)
         stamps.append(fileStamp(path));
     return stamps;

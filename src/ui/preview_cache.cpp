@@ -116,9 +116,8 @@ QByteArray firstPreviewKey(const MainWindow &window)
             return {};
         parts.append(line);
     }
-    parts += tileFaceFileStamps();
-    parts += fontSystemStamps();
-    return parts.join(QLatin1Char('\n')).toUtf8();
+    return parts.join(QLatin1Char('\n')).toUtf8() + '\n' + tileFaceFileStamps().join('\n') + '\n' +
+           fontSystemStamps().join('\n');
 }
 
 QString previewCacheFile()
