@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -90,6 +91,37 @@ private Q_SLOTS:
         const QStringList added = addFontsFromFolderCache(fonts(), {QStringLiteral("Allura-Regular.ttf")}, cache());
         QCOMPARE(added, QStringList{QStringLiteral("Allura-Regular.ttf")});
         QCOMPARE(cacheFilesOf(fonts(), cache()).size(), 1);
+    }
+
+    // A file overwritten in place leaves its folder's time as it was, which is all fontconfig checks.
+    void shouldReadAFileOverwrittenInPlace()
+    {
+        const QString file = QDir(fonts()).filePath(QStringLiteral("AlexBrush-Regular.ttf"));
+        QFile target(file);
+        QFile other(QStringLiteral(SIGNATURE_FONTS "/Corinthia-Regular.ttf"));
+        QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate) && other.open(QIODevice::ReadOnly));
+        QVERIFY(target.write(other.readAll()) > 0);
+        target.close();
+        struct stat status = {};
+        QVERIFY(stat(QFile::encodeName(file).constData(), &status) == 0);
+        const utimbuf later{status.st_atime, status.st_mtime + 20};
+        QVERIFY(utime(QFile::encodeName(file).constData(), &later) == 0);
+        QCOMPARE(addFontsFromFolderCache(fonts(), {QStringLiteral("AlexBrush-Regular.ttf")}, cache()),
+                 QStringList{QStringLiteral("AlexBrush-Regular.ttf")});
+        // The pattern added last for that file names the family now in it.
+        FcFontSet *application = FcConfigGetFonts(nullptr, FcSetApplication);
+        QVERIFY(application != nullptr);
+        QString family;
+        for (int k = 0; k < application->nfont; ++k) {
+            FcChar8 *path = nullptr;
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(application->fonts[k], FC_FILE, 0, &path) == FcResultMatch &&
+                QFile::decodeName(reinterpret_cast<const char *>(path))
+                    .endsWith(QStringLiteral("/AlexBrush-Regular.ttf")) &&
+                FcPatternGetString(application->fonts[k], FC_FAMILY, 0, &name) == FcResultMatch)
+                family = QString::fromUtf8(reinterpret_cast<const char *>(name));
+        }
+        QCOMPARE(family, QStringLiteral("Corinthia"));
     }
 
     void shouldAddNothingWhereNoCacheCanBeKept()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -59,6 +60,40 @@ QString patternFileName(FcPattern *pattern)
     return QFileInfo(QFile::decodeName(reinterpret_cast<const char *>(file))).fileName();
 }
 
+// Whether one of `files` in `folder` was written after `cacheFile`.
+bool changedSince(const QByteArray &folder, const QStringList &files, const FcChar8 *cacheFile)
+{
+    struct stat cacheStatus = {};
+    if (::stat(reinterpret_cast<const char *>(cacheFile), &cacheStatus) != 0)
+        return true;
+    const auto later = [](const timespec &a, const timespec &b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    for (const QString &file : files) {
+        struct stat status = {};
+        const QByteArray path = folder + '/' + QFile::encodeName(file);
+        if (::stat(path.constData(), &status) == 0 && later(status.st_mtim, cacheStatus.st_mtim))
+            return true;
+    }
+    return false;
+}
+
+// The folder's cache, made again when one of `files` changed after it was written: fontconfig itself
+// checks only the folder's time, which a file overwritten in place leaves as it was.
+std::unique_ptr<FcCache, CacheRelease> folderCache(const QByteArray &folder, const QStringList &files, FcConfig *config)
+{
+    const auto *dir = reinterpret_cast<const FcChar8 *>(folder.constData());
+    FcChar8 *cacheFile = nullptr;
+    std::unique_ptr<FcCache, CacheRelease> cache(FcDirCacheLoad(dir, config, &cacheFile));
+    if (cache && (cacheFile == nullptr || changedSince(folder, files, cacheFile)))
+        cache.reset();
+    if (cacheFile != nullptr)
+        FcStrFree(cacheFile);
+    if (!cache)
+        cache.reset(FcDirCacheRead(dir, FcTrue, config));
+    return cache;
+}
+
 } // namespace
 
 QStringList addFontsFromFolderCache(const QString &folder, const QStringList &files, const QString &cacheFolder)
@@ -70,9 +105,7 @@ QStringList addFontsFromFolderCache(const QString &folder, const QStringList &fi
     const std::unique_ptr<FcConfig, ConfigRelease> config = cacheOnlyConfig(cacheFolder);
     if (!config)
         return {};
-    const QByteArray path = QFile::encodeName(canonical);
-    const std::unique_ptr<FcCache, CacheRelease> cache(
-        FcDirCacheRead(reinterpret_cast<const FcChar8 *>(path.constData()), FcFalse, config.get()));
+    const std::unique_ptr<FcCache, CacheRelease> cache = folderCache(QFile::encodeName(canonical), files, config.get());
     const std::unique_ptr<FcFontSet, SetRelease> cached(cache ? FcCacheCopySet(cache.get()) : nullptr);
     FcFontSet *application = cached ? applicationFonts() : nullptr;
     if (application == nullptr)
