@@ -41,54 +41,18 @@ const char *const kPlatformVariables[] = {"DISPLAY",
 // and prints what the window's own toolkit texts say instead of running the tests.
 const char kProbeVariable[] = "SIGNATURE_PROGRAM_MAIN_PROBE";
 
-// Clears every platform variable, sets NAME=value ones, and puts all back when destroyed.
-class PlatformEnvironment
-{
-public:
-    explicit PlatformEnvironment(const QStringList &variables)
-    {
-        for (const char *name : kPlatformVariables) {
-            m_kept.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-            qunsetenv(name);
-        }
-        for (const QString &variable : variables)
-            qputenv(variable.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
-                    variable.section(QLatin1Char('='), 1).toUtf8());
-    }
-    ~PlatformEnvironment()
-    {
-        for (const Kept &kept : m_kept)
-            kept.wasSet ? qputenv(kept.name, kept.value) : qunsetenv(kept.name);
-    }
-    PlatformEnvironment(const PlatformEnvironment &) = delete;
-    PlatformEnvironment &operator=(const PlatformEnvironment &) = delete;
-
-private:
-    struct Kept
-    {
-        const char *name;
-        bool wasSet;
-        QByteArray value;
-    };
-    std::vector<Kept> m_kept;
-};
-
-// A Unix socket bound at `path`; listening when `listens`, else closed at once, which leaves the file of a
-// compositor that has gone. Returns the descriptor (or -1 for a stale one, or on failure: see `ok`).
-int bindSocket(const QString &path, bool listens, bool &ok)
+// The file of a Unix socket bound at `path` and closed at once: what a compositor that has gone leaves.
+bool leaveStaleSocket(const QString &path)
 {
     const QByteArray bytes = QFile::encodeName(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ok = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-         (!listens || ::listen(socket, 4) == 0);
-    if (!listens && socket >= 0) {
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (socket >= 0)
         ::close(socket);
-        return -1;
-    }
-    return socket;
+    return bound;
 }
 
 // The toolkit's own texts as the real program shows them: the entries of a field's standard menu and
@@ -129,8 +93,7 @@ class TestProgramMain : public QObject
     QProcess m_xvfb;
     QString m_liveDisplay;   // ":N" of an X server this test started
     QString m_deadDisplay;   // ":N" of none
-    QTemporaryDir m_runtime; // XDG_RUNTIME_DIR: wayland-live listens, wayland-stale is a dead socket's file
-    int m_listening = -1;
+    QTemporaryDir m_runtime; // XDG_RUNTIME_DIR: wayland-stale is a dead socket's file
 
     // The row's variables with the test's places filled in.
     QStringList filled(QStringList variables) const
@@ -142,10 +105,15 @@ class TestProgramMain : public QObject
         }
         return variables;
     }
-    static bool waylandPluginInstalled()
+    // This process's environment without any platform variable, and the row's ones with it.
+    QProcessEnvironment platformEnvironment(const QStringList &variables) const
     {
-        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-        return !platforms.entryList({QStringLiteral("libqwayland*.so")}).isEmpty();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : kPlatformVariables)
+            environment.remove(QString::fromLatin1(name));
+        for (const QString &variable : filled(variables))
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        return environment;
     }
 
 private Q_SLOTS:
@@ -162,81 +130,41 @@ private Q_SLOTS:
             if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
                 !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 m_deadDisplay = QStringLiteral(":%1").arg(n);
-        bool ok = false;
-        m_listening = bindSocket(m_runtime.filePath(QStringLiteral("wayland-live")), true, ok);
-        QVERIFY(ok);
-        bindSocket(m_runtime.filePath(QStringLiteral("wayland-stale")), false, ok);
-        QVERIFY(ok);
+        QVERIFY(leaveStaleSocket(m_runtime.filePath(QStringLiteral("wayland-stale"))));
     }
     void cleanupTestCase()
     {
-        if (m_listening >= 0)
-            ::close(m_listening);
         m_xvfb.terminate();
         m_xvfb.waitForFinished(10000);
     }
 
-    void shouldTellWhetherAWindowCanBeShown_data()
+    // The program itself, in a child, with only the row's platform variables: it must come up where a
+    // display answers, even after the toolkit has warned about a platform it could not open first.
+    void shouldStartWhereADisplayAnswers_data()
     {
-        QTest::addColumn<QStringList>("variables"); // NAME=value, set after all platform variables are cleared
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("expected");
-        QTest::addColumn<bool>("needsWayland"); // the row counts on the Wayland plug-in being installed
-        const auto row = [](const char *name, QStringList variables, QStringList arguments, bool expected,
-                            bool needsWayland = false) {
-            QTest::newRow(name) << variables << arguments << expected << needsWayland;
-        };
+        QTest::addColumn<QStringList>("variables");
         const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=$RUNTIME");
-        row("nothing", {}, {}, false);
-        row("empty DISPLAY", {QStringLiteral("DISPLAY=")}, {}, false);
-        row("DISPLAY naming a running X server", {QStringLiteral("DISPLAY=$LIVE")}, {}, true);
-        row("DISPLAY naming no X server", {QStringLiteral("DISPLAY=$DEAD")}, {}, false);
-        row("only WAYLAND_DISPLAY, nothing at its socket", {QStringLiteral("WAYLAND_DISPLAY=wayland-9"), runtime}, {},
-            false);
-        row("WAYLAND_DISPLAY naming a gone compositor's socket",
-            {QStringLiteral("WAYLAND_DISPLAY=wayland-stale"), runtime}, {}, false);
-        row("WAYLAND_DISPLAY naming a listening socket", {QStringLiteral("WAYLAND_DISPLAY=wayland-live"), runtime}, {},
-            true, true);
-        row("WAYLAND_DISPLAY as a path", {QStringLiteral("WAYLAND_DISPLAY=$RUNTIME/wayland-live")}, {}, true, true);
-        row("Wayland session without a compositor, beside a running X server",
-            {QStringLiteral("XDG_SESSION_TYPE=wayland"), runtime, QStringLiteral("DISPLAY=$LIVE")}, {}, true);
-        row("Wayland forced, only an X server",
-            {QStringLiteral("QT_QPA_PLATFORM=wayland"), runtime, QStringLiteral("DISPLAY=$LIVE")}, {}, false);
-        row("platform forced by the environment", {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, {}, true);
-        row("platform in capitals, with options", {QStringLiteral("QT_QPA_PLATFORM=OFFSCREEN:fontengine=freetype")}, {},
-            true);
-        row("no such platform plug-in", {QStringLiteral("QT_QPA_PLATFORM=bogus")}, {}, false);
-        row("a list whose second platform exists", {QStringLiteral("QT_QPA_PLATFORM=bogus;offscreen")}, {}, true);
-        row("xcb forced, DISPLAY naming no X server",
-            {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=$DEAD")}, {}, false);
-        row("platform forced by an argument", {}, {QStringLiteral("-platform"), QStringLiteral("offscreen")}, true);
-        row("platform argument with two dashes", {}, {QStringLiteral("--platform"), QStringLiteral("offscreen")}, true);
-        row("the argument wins over the environment", {QStringLiteral("QT_QPA_PLATFORM=offscreen")},
-            {QStringLiteral("-platform"), QStringLiteral("bogus")}, false);
-        row("platform argument without a name", {}, {QStringLiteral("-platform")}, false);
+        QTest::newRow("DISPLAY naming a running X server") << QStringList{QStringLiteral("DISPLAY=$LIVE")};
+        QTest::newRow("Wayland session without a compositor, beside a running X server")
+            << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland"), runtime, QStringLiteral("DISPLAY=$LIVE")};
+        QTest::newRow("platform forced by the environment") << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        QTest::newRow("platform in capitals, with options")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=OFFSCREEN:fontengine=freetype")};
+        QTest::newRow("a list whose second platform exists")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=bogus;offscreen")};
     }
-    void shouldTellWhetherAWindowCanBeShown()
+    void shouldStartWhereADisplayAnswers()
     {
         QFETCH(QStringList, variables);
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, expected);
-        QFETCH(bool, needsWayland);
-        if (needsWayland && !waylandPluginInstalled())
-            QSKIP("the Wayland platform plug-in is not installed");
-        std::vector<QByteArray> storage{QByteArray("signature-designer")};
-        for (const QString &argument : arguments)
-            storage.push_back(argument.toUtf8());
-        std::vector<char *> argv;
-        for (QByteArray &argument : storage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        bool seen = false;
-        {
-            const PlatformEnvironment environment(filled(variables));
-            seen = hasDisplayFor(int(storage.size()), argv.data());
-        }
-        QCOMPARE(seen, expected);
+        QProcess program;
+        program.setProcessEnvironment(platformEnvironment(variables));
+        program.start(QStringLiteral(SIGNATURE_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted(10000));
+        // Up and waiting for the user: still running well after its window would have shown.
+        QVERIFY2(!program.waitForFinished(3000), qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        program.kill();
+        program.waitForFinished(10000);
+        QVERIFY(!program.readAllStandardError().contains("A graphical display is needed"));
     }
 
     // Every way of having no display ends the same: the one line, status 1, no core dump.
@@ -245,22 +173,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("variables");
         const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=$RUNTIME");
         QTest::newRow("no display named") << QStringList();
+        QTest::newRow("empty DISPLAY") << QStringList{QStringLiteral("DISPLAY=")};
         QTest::newRow("DISPLAY naming no X server") << QStringList{QStringLiteral("DISPLAY=$DEAD")};
+        QTest::newRow("xcb forced, DISPLAY naming no X server")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=$DEAD")};
         QTest::newRow("QT_QPA_PLATFORM=bogus") << QStringList{QStringLiteral("QT_QPA_PLATFORM=bogus")};
+        QTest::newRow("Wayland forced, only an X server")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), runtime, QStringLiteral("DISPLAY=$LIVE")};
         QTest::newRow("only WAYLAND_DISPLAY") << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-0"), runtime};
+        QTest::newRow("WAYLAND_DISPLAY naming a gone compositor's socket")
+            << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-stale"), runtime};
         QTest::newRow("a Wayland session whose compositor has gone") << QStringList{
             QStringLiteral("XDG_SESSION_TYPE=wayland"), QStringLiteral("WAYLAND_DISPLAY=wayland-stale"), runtime};
     }
     void shouldSayADisplayIsNeededAndEndWithStatus1()
     {
         QFETCH(QStringList, variables);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : kPlatformVariables)
-            environment.remove(QString::fromLatin1(name));
-        for (const QString &variable : filled(variables))
-            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(platformEnvironment(variables));
         program.start(QStringLiteral(SIGNATURE_PROGRAM), QStringList());
         QVERIFY(program.waitForFinished(60000));
         const QString said = QString::fromUtf8(program.readAllStandardError());

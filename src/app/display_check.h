@@ -1,20 +1,27 @@
 #pragma once
 
-#include <QStringList>
+#include <QtGlobal>
 
 namespace sig {
 
-// Whether the toolkit will find a platform it can open, decided before it starts, because it aborts
-// with a core dump when it finds none. The platforms are tried in the toolkit's own order (see
-// platformCandidates); one counts when its plug-in is installed and, for xcb, the X server named by
-// DISPLAY accepts a connection, for Wayland, the compositor's socket accepts one. Reads the process
-// environment and the platform plug-in folders.
-bool hasDisplayFor(int argc, char **argv);
+// The toolkit ends a process that finds no platform it can open (no display named, none that answers
+// or lets it in, a platform plug-in not installed) with a fatal message, and so with an abort and a
+// core dump. While a DisplayCheck stands (around the making of the application object) the toolkit's
+// messages are held back: the fatal one about its platform prints kNoDisplayMessage alone and ends the
+// process with status 1; when the check goes, the held messages are passed on, in order, to the
+// handler that was there before. Nothing is asked of the display beforehand, so a start that finds
+// one pays nothing for the check. One at a time, on the thread that makes the application object.
+class DisplayCheck
+{
+public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck &) = delete;
+    DisplayCheck &operator=(const DisplayCheck &) = delete;
 
-// The platform names the toolkit will try, in order, lower case and without their ":options":
-// "-platform NAME" among the arguments (the last one), else the ';'-separated list of
-// QT_QPA_PLATFORM, else the session's kind (XDG_SESSION_TYPE x11 or wayland) ahead of xcb.
-QStringList platformCandidates(int argc, char **argv);
+private:
+    QtMessageHandler m_previous;
+};
 
 // The one line printed when no platform can be opened.
 extern const char kNoDisplayMessage[];

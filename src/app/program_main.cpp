@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace sig {
 
@@ -53,7 +54,12 @@ private:
 
 int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &report)
 {
-    Application application(argc, argv, report);
+    std::optional<Application> application;
+    {
+        // Without a display the toolkit would abort with a core dump: the check says so instead.
+        const DisplayCheck check;
+        application.emplace(argc, argv, report);
+    }
     QTranslator toolkitTexts; // outlives the window
     try {
         loadToolkitTranslations(toolkitTexts);
@@ -117,11 +123,6 @@ bool loadToolkitTranslations(QTranslator &translator)
 int ProgramMain(int argc, char **argv, const ProgramHooks &hooks)
 {
     FatalErrorBox report(hooks.fatalBox);
-    // The toolkit would abort with a core dump when it finds no display.
-    if (!hasDisplayFor(argc, argv)) {
-        std::fputs(kNoDisplayMessage, stderr);
-        return 1;
-    }
     try {
         return runProgram(argc, argv, hooks, report);
     } catch (const std::bad_alloc &) {

@@ -24,7 +24,7 @@ struct ProgramHooks
 // The whole life of the program: the tile lists are made, the window comes up with its first preview
 // drawn (by `onCreated`, run once every control exists and before the window shows), the event loop
 // runs until the window is closed, the lists are released once, and 0 is returned. Without a display
-// the toolkit can open (hasDisplayFor), one line on standard error says so and 1 is returned. Memory
+// the toolkit can open (DisplayCheck), one line on standard error says so and 1 is returned. Memory
 // that runs out during start-up or in any event handler ends the program through the fatal box, and
 // then nothing is released.
 int ProgramMain(int argc, char **argv, const ProgramHooks &hooks = {});
