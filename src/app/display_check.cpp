@@ -1,10 +1,12 @@
 #include "app/display_check.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace sig {
@@ -18,10 +20,12 @@ struct HeldMessage
     QString text;
 };
 
-// What the standing check holds back, and the handler to pass it to. Only the thread that makes the
-// application object writes here, and only while the check stands.
+// What the standing check holds back, and the handler to pass it to. The toolkit starts threads of
+// its own while the application object is made (the display's event reader, the session bus), and
+// any of them may say something: the messages are guarded.
 struct Held
 {
+    QMutex guard;
     std::vector<HeldMessage> messages;
     QtMessageHandler previous = nullptr;
 };
@@ -46,13 +50,19 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (type == QtFatalMsg) {
-        // Some other fatal fault: said as the toolkit would say it, which then ends the process.
-        if (held().previous != nullptr)
-            held().previous(type, context, text);
-        return;
+    QtMessageHandler previous = nullptr;
+    {
+        Held &state = held();
+        const QMutexLocker lock(&state.guard);
+        if (type != QtFatalMsg) {
+            state.messages.push_back({type, QByteArray(context.category != nullptr ? context.category : ""), text});
+            return;
+        }
+        previous = state.previous;
     }
-    held().messages.push_back({type, QByteArray(context.category != nullptr ? context.category : ""), text});
+    // Some other fatal fault: said as the toolkit would say it, which then ends the process.
+    if (previous != nullptr)
+        previous(type, context, text);
 }
 
 } // namespace
@@ -65,16 +75,23 @@ const char kNoDisplayMessage[] =
     "QT_QPA_PLATFORM=offscreen.\n";
 
 DisplayCheck::DisplayCheck()
-    : m_previous(qInstallMessageHandler(&holdMessage))
 {
-    held().previous = m_previous;
+    Held &state = held();
+    const QMutexLocker lock(&state.guard);
+    m_previous = qInstallMessageHandler(&holdMessage);
+    state.previous = m_previous;
 }
 
 DisplayCheck::~DisplayCheck()
 {
     qInstallMessageHandler(m_previous);
-    std::vector<HeldMessage> messages = std::move(held().messages);
-    held() = {};
+    std::vector<HeldMessage> messages;
+    {
+        Held &state = held();
+        const QMutexLocker lock(&state.guard);
+        messages = std::exchange(state.messages, {});
+        state.previous = nullptr;
+    }
     if (m_previous == nullptr)
         return;
     for (const HeldMessage &message : messages)

@@ -10,7 +10,8 @@ namespace sig {
 // messages are held back: the fatal one about its platform prints kNoDisplayMessage alone and ends the
 // process with status 1; when the check goes, the held messages are passed on, in order, to the
 // handler that was there before. Nothing is asked of the display beforehand, so a start that finds
-// one pays nothing for the check. One at a time, on the thread that makes the application object.
+// one pays nothing for the check. One at a time, made and destroyed on the thread that makes the
+// application object.
 class DisplayCheck
 {
 public:
@@ -20,7 +21,7 @@ public:
     DisplayCheck &operator=(const DisplayCheck &) = delete;
 
 private:
-    QtMessageHandler m_previous;
+    QtMessageHandler m_previous = nullptr;
 };
 
 // The one line printed when no platform can be opened.
