@@ -8,16 +8,14 @@ namespace sig {
 
 namespace {
 
-using DesignReader = OptionReader;
-
 // A number option from `low` to `high`, in `unit`.
-bool readNumber(DesignReader &reader, const char *key, double low, double high, const char *unit, double &into)
+bool readNumber(OptionReader &reader, const char *key, double low, double high, const char *unit, double &into)
 {
     const auto inRange = [low, high](const QString &text) { return parseNumberIn(text, low, high); };
     return reader.read(key, inRange, QStringLiteral("%1 from %2 to %3").arg(optionName(unit)).arg(low).arg(high), into);
 }
 
-bool readShaping(DesignReader &reader, CliOptions &options)
+bool readShaping(OptionReader &reader, CliOptions &options)
 {
     Design design;
     SizeChoice size;
@@ -34,7 +32,7 @@ bool readShaping(DesignReader &reader, CliOptions &options)
 }
 
 // Options that only a design takes, and the pairs that contradict each other.
-bool checkCombinations(DesignReader &reader, const CliOptions &options)
+bool checkCombinations(OptionReader &reader, const CliOptions &options)
 {
     if (reader.isSet("trim") && reader.isSet("no-trim"))
         return reader.fail(QStringLiteral("--trim and --no-trim cannot go together"));
@@ -54,7 +52,7 @@ bool checkCombinations(DesignReader &reader, const CliOptions &options)
 }
 
 // The studio's defaults for taking a design out, where the command line says nothing else.
-void takeDesignDefaults(const DesignReader &reader, ExportOptions &out)
+void takeDesignDefaults(const OptionReader &reader, ExportOptions &out)
 {
     if (!reader.isSet("scale"))
         out.scale = 4;
@@ -103,7 +101,7 @@ QList<QCommandLineOption> designOptionList()
 
 bool readDesignOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
 {
-    DesignReader reader{parser, error};
+    OptionReader reader{parser, error};
     options.designOutput = reader.isSet("design");
     options.designFace = parser.value(optionName("design-face"));
     ExportOptions &out = options.exportOptions;

@@ -9,9 +9,7 @@ namespace sig {
 
 namespace {
 
-using SealReader = OptionReader;
-
-bool onlySealOptions(SealReader &reader)
+bool onlySealOptions(OptionReader &reader)
 {
     // --seal names one file; a batch names its files from the rows, in the format of --seal-format.
     if (reader.parser.isSet(optionName("batch")))
@@ -28,7 +26,7 @@ bool onlySealOptions(SealReader &reader)
     return true;
 }
 
-bool readOutput(SealReader &reader, CliOptions &options)
+bool readOutput(OptionReader &reader, CliOptions &options)
 {
     options.output = reader.parser.value(optionName("seal"));
     const std::optional<ExportFormat> format = formatForSuffix(QFileInfo(options.output).suffix().toLower());
@@ -40,7 +38,7 @@ bool readOutput(SealReader &reader, CliOptions &options)
 }
 
 // A batch of seals: the format of every row's file (a row's own file name may name another).
-bool readBatchFormat(SealReader &reader, CliOptions &options)
+bool readBatchFormat(OptionReader &reader, CliOptions &options)
 {
     const QString value = reader.parser.value(optionName("seal-format"));
     const std::optional<ExportFormat> format = formatForSuffix(value);
@@ -50,7 +48,7 @@ bool readBatchFormat(SealReader &reader, CliOptions &options)
     return true;
 }
 
-bool readOneSeal(SealReader &reader, CliOptions &options)
+bool readOneSeal(OptionReader &reader, CliOptions &options)
 {
     if (!onlySealOptions(reader) || !readOutput(reader, options))
         return false;
@@ -91,7 +89,7 @@ QList<QCommandLineOption> sealOptionList()
 namespace {
 
 // The --seal-… options that shape the seal, for one seal and for every row of a batch alike.
-bool readSealChoices(SealReader &reader, CliOptions &options)
+bool readSealChoices(OptionReader &reader, CliOptions &options)
 {
     const QCommandLineParser &parser = reader.parser;
     Seal seal;
@@ -124,7 +122,7 @@ bool readSealChoices(SealReader &reader, CliOptions &options)
 
 bool readSealOptions(const QCommandLineParser &parser, CliOptions &options, QString &error)
 {
-    SealReader reader{parser, error};
+    OptionReader reader{parser, error};
     const bool read =
         parser.isSet(optionName("seal-format")) ? readBatchFormat(reader, options) : readOneSeal(reader, options);
     return read && readSealChoices(reader, options);
