@@ -11,7 +11,8 @@ using namespace sig;
 
 namespace {
 
-// The families the glyphs of `text` are drawn from in `font`, fallbacks included, in order of use.
+// The families the glyphs of `text` are drawn from in `font`, fallbacks included, in order of use,
+// case-folded (an engine is named as its font asked for it).
 QStringList familiesDrawing(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);
@@ -21,7 +22,7 @@ QStringList familiesDrawing(const QString &text, const QFont &font)
     QStringList families;
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun &run : runs) {
-        const QString family = run.rawFont().familyName();
+        const QString family = run.rawFont().familyName().toCaseFolded();
         if (!families.contains(family))
             families.append(family);
     }
@@ -40,22 +41,42 @@ private Q_SLOTS:
     {
         QVERIFY(installTileFaces() >= 5);
         m_desktopFont = QApplication::font();
-        useCaptionFaceForChinese();
+        useCaptionFaceForControls();
     }
 
-    // One CJK face serves the captions and the controls, so no second one is loaded at start.
-    void shouldDrawTheControlsChineseInTheCaptionFace()
+    // One CJK face serves the captions and the controls, so no second one is loaded at start, and
+    // the controls' font names one family, so the toolkit ranks no fallback fonts for it at start.
+    void shouldDrawTheControlsTextInTheCaptionFace_data()
     {
-        const QString captionFace = QFontInfo(QFont(QStringLiteral("宋体"))).family();
-        QVERIFY2(captionFace != QFontInfo(m_desktopFont).family(), "the test needs a CJK caption face");
-        QCOMPARE(familiesDrawing(QStringLiteral("中文姓名：反色预览"), QApplication::font()), QStringList{captionFace});
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << QStringLiteral("中文姓名：反色预览");
+        QTest::newRow("Latin") << QStringLiteral("Wang Xizhi");
+        QTest::newRow("both in one line") << QStringLiteral("王羲之 Wang Xizhi");
     }
 
-    void shouldKeepTheDesktopFaceForLatinText()
+    void shouldDrawTheControlsTextInTheCaptionFace()
     {
-        QCOMPARE(familiesDrawing(QStringLiteral("morilane"), QApplication::font()),
-                 QStringList{QFontInfo(m_desktopFont).family()});
+        QFETCH(QString, text);
+        const QString captionFace = QFontInfo(QFont(QStringLiteral("宋体"))).family().toCaseFolded();
+        QVERIFY2(captionFace != QFontInfo(m_desktopFont).family().toCaseFolded(), "the test needs a CJK caption face");
+        const QStringList named = QApplication::font().families();
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.constFirst().toCaseFolded(), captionFace);
+        QCOMPARE(familiesDrawing(text, QApplication::font()), QStringList{captionFace});
+    }
+
+    void shouldKeepTheDesktopSize()
+    {
         QCOMPARE(QApplication::font().pointSizeF(), m_desktopFont.pointSizeF());
+        QCOMPARE(QApplication::font().pixelSize(), m_desktopFont.pixelSize());
+    }
+
+    // A character the Song face lacks (Hebrew alef, which DejaVu Sans has) is still drawn, from another font.
+    void shouldStillFallBackForWhatTheFaceLacks()
+    {
+        const QStringList families = familiesDrawing(QStringLiteral("王\u05D0"), QApplication::font());
+        QCOMPARE(families.size(), 2);
+        QVERIFY(families.contains(QFontInfo(QFont(QStringLiteral("宋体"))).family().toCaseFolded()));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app/font_system_start.h"
 #include "app/module_entry.h"
 
 #include <dlfcn.h>
@@ -42,7 +43,7 @@ bool modulePath(const char *module, char (&path)[kPathRoom])
     return true;
 }
 
-using ModuleMain = int (*)(int, char **);
+using ModuleMain = int (*)(int, char **, const ModuleStart &);
 
 // Loads `module` from the modules' folder and returns its entry, or nullptr after one line on standard
 // error (a broken install). Lazy binding as for a linked program; global so that the libraries it
@@ -68,7 +69,18 @@ ModuleMain loadModule(const char *module)
 
 int main(int argc, char **argv)
 {
+    // The command line starts fontconfig, which reads its configuration for as long as the module and
+    // the toolkit take to load: on a second core, at the same time. The window does not: its start
+    // would come about 5 ms sooner, for about 3 ms more processor time than it saves (each page the
+    // loader writes into costs a message to the other core while the thread runs there).
+    const bool commandLine = argc > 1;
+    sig::FontSystemStart fonts(commandLine);
     // Never unloaded: the module's statics are destroyed at exit, as a linked program's are.
-    const sig::ModuleMain moduleMain = sig::loadModule(argc > 1 ? SIGNATURE_CLI_MODULE : SIGNATURE_WINDOW_MODULE);
-    return moduleMain != nullptr ? moduleMain(argc, argv) : 1;
+    const sig::ModuleMain moduleMain = sig::loadModule(commandLine ? SIGNATURE_CLI_MODULE : SIGNATURE_WINDOW_MODULE);
+    if (moduleMain == nullptr)
+        return 1;
+    sig::ModuleStart start;
+    start.await = &sig::FontSystemStart::awaitStart;
+    start.context = &fonts;
+    return moduleMain(argc, argv, start);
 }

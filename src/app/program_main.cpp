@@ -2,11 +2,11 @@
 
 #include "app/globals.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/font_record.h"
 #include "ui/prompts.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -54,6 +54,9 @@ private:
 
 int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &report)
 {
+    // Before the toolkit starts, which changes the environment that fontconfig may still be reading.
+    if (hooks.awaitFontSystem)
+        hooks.awaitFontSystem();
     std::optional<Application> application;
     {
         // Without a display the toolkit would abort with a core dump: the check says so instead.
@@ -70,7 +73,7 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
         // are then known from fontconfig's cache, and the first tile drawn opens only what it draws.
         registerTileFacesFromCache();
         noteMissingTileFaces(); // the files themselves are opened when a tile is first drawn
-        useCaptionFaceForChinese();
+        useCaptionFaceForControls();
         setUpRealArithmetic();
         std::unique_ptr<TileSet> tiles = InitGlobals(report);
         DialogPrompts dialogs;
@@ -101,15 +104,19 @@ int runProgram(int argc, char **argv, const ProgramHooks &hooks, FatalReport &re
 
 } // namespace
 
-// Chinese text in the controls falls back to the Song face that the tile captions are drawn in (through
-// the substitution table, so noteMissingTileFaces or installTileFaces must have run), in place of whatever CJK face the font
-// system would pick: one CJK face loaded at start instead of two, about 4 MB of font pages less. Latin
-// text keeps the desktop's own face, named as installed because an alias such as "Sans Serif" is not
-// found in a list of families.
-void useCaptionFaceForChinese()
+// The controls' text, Chinese and Latin alike, in the Song face that the tile captions are drawn in
+// (found through the substitution table, so noteMissingTileFaces or installTileFaces must have run),
+// at the desktop's size. One face that has both scripts: no second CJK face loaded at start (about
+// 4 MB of font pages), and no list of fallback fonts ranked at start (the toolkit ranks every
+// installed font, about 3 ms, for each script of a font that names more than one family). Characters
+// the face lacks still fall back, when first drawn. Without a Song face the desktop's font stays.
+void useCaptionFaceForControls()
 {
+    const std::optional<QString> song = installedFamilyFor(QStringLiteral("宋体"));
+    if (!song)
+        return;
     QFont font = QApplication::font();
-    font.setFamilies({QFontInfo(font).family(), QStringLiteral("宋体")});
+    font.setFamilies({*song});
     QApplication::setFont(font);
 }
 

@@ -19,6 +19,8 @@ struct ProgramHooks
     FatalBoxPresenter fatalBox;      // empty: the real box
     Prompts *prompts = nullptr;      // nullptr: the real dialogs
     std::function<void()> onRelease; // run right after the tile lists are released at normal exit
+    std::function<void()>
+        awaitFontSystem; // run first, before the application object: the launcher's start of fontconfig
 };
 
 // The whole life of the program: the tile lists are made, the window comes up with its first preview
@@ -35,8 +37,8 @@ int ProgramMain(int argc, char **argv, const ProgramHooks &hooks = {});
 // `translator` and installs it. Without the catalogue those texts stay English; false then.
 bool loadToolkitTranslations(QTranslator &translator);
 
-// Makes the Song face of the tile captions the fallback for the controls' Chinese text, the desktop's
-// face staying first for everything else. Needs the substitution table of installTileFaces.
-void useCaptionFaceForChinese();
+// Makes the Song face of the tile captions the face of the controls' text, at the desktop's size.
+// Needs the substitution table of installTileFaces or noteMissingTileFaces.
+void useCaptionFaceForControls();
 
 } // namespace sig

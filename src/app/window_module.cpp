@@ -2,7 +2,9 @@
 #include "app/program_main.h"
 
 // The window module: start-up, the window and every layer below it.
-int signatureDesignerModuleMain(int argc, char **argv)
+int signatureDesignerModuleMain(int argc, char **argv, const sig::ModuleStart &start)
 {
-    return sig::ProgramMain(argc, argv);
+    sig::ProgramHooks hooks;
+    hooks.awaitFontSystem = [&start] { start.awaitFontSystem(); };
+    return sig::ProgramMain(argc, argv, hooks);
 }

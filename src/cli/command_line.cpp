@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -144,9 +145,24 @@ int run(const CliOptions &options, ClosedStreams closed)
     return runSingleOutput(options, faces);
 }
 
+// The end of a run: every file it wrote is written and closed by now, and only memory is left, the
+// toolkit's and the fonts', which the system takes back at once at the process's end. Handing it back
+// piece by piece would take about 2 ms, a tenth of a sheet. Standard output and error are flushed
+// and the process ends with `status` here. A build with the address sanitizer returns instead, so
+// that its leak check sees everything handed back as it should be.
+int endRun(int status)
+{
+#ifdef __SANITIZE_ADDRESS__
+    return status;
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 } // namespace
 
-int runCommandLine(int argc, char **argv)
+int runCommandLine(int argc, char **argv, const std::function<void()> &awaitFontSystem)
 {
     const ClosedStreams closed = claimClosedStreams();
     QStringList arguments;
@@ -158,18 +174,25 @@ int runCommandLine(int argc, char **argv)
     if (parsed.action != CliAction::Run && parsed.action != CliAction::ListFaces)
         return showHelpOrVersion(parsed.action, argc, argv);
     qInstallMessageHandler(&quietMessages);
-    // Set before the application object exists: no display is needed, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int applicationArgc = 1; // every argument is read above; the toolkit takes none of them
-    QGuiApplication application(applicationArgc, argv);
+    // No display is needed, whatever the environment says: the platform is named to the toolkit as an
+    // argument, which outranks QT_QPA_PLATFORM. Every argument is read above; the toolkit takes none of
+    // them. The environment is left as it is, for fontconfig may be reading it on another thread while
+    // the application object is made.
+    char platformOption[] = "-platform";
+    char platformName[] = "offscreen";
+    char *applicationArgv[] = {argv[0], platformOption, platformName, nullptr};
+    int applicationArgc = 3;
+    QGuiApplication application(applicationArgc, applicationArgv);
     QCoreApplication::setApplicationName(QStringLiteral("signature-designer"));
+    if (awaitFontSystem)
+        awaitFontSystem();
     // Which fonts are loaded decides which one draws a character the faces lack: the command line
     // chooses them itself (cli_faces.h), so drawing never registers the window's on top.
     registerTileFacesOnlyWhenAsked();
     // Before anything asks for a font: the toolkit lists these with the installed fonts when it first
     // reads the list, and the window's faces then cost the command line no font file opened.
     registerTileFacesFromCache();
-    return run(parsed.options, closed);
+    return endRun(run(parsed.options, closed));
 }
 
 } // namespace sig

@@ -18,11 +18,19 @@ QString codePoints(const QList<char32_t> &characters)
 
 QStringList missingCharacterLines(const QList<TileJob> &jobs, int tile)
 {
+    QList<QList<char32_t>> missingByJob;
+    for (const TileJob &job : jobs)
+        missingByJob.append(undrawableCharacters(job));
+    return missingCharacterLines(missingByJob, tile);
+}
+
+QStringList missingCharacterLines(const QList<QList<char32_t>> &missingByJob, int tile)
+{
     // The four Chinese tiles show one name, and so lack the same characters: they are named together.
     QList<QList<char32_t>> lacking;
     QList<QStringList> tiles;
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        const QList<char32_t> missing = undrawableCharacters(jobs[i]);
+    for (qsizetype i = 0; i < missingByJob.size(); ++i) {
+        const QList<char32_t> &missing = missingByJob[i];
         if (missing.isEmpty())
             continue;
         const QString number = QString::number(tile == 0 ? i + 1 : tile);

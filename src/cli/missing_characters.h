@@ -13,5 +13,7 @@ namespace sig {
 // drawn. `tile` is the --tile choice (0 for the sheet), which numbers the jobs. Asked only once the fonts
 // are loaded as the output draws with them, since they decide what can be drawn.
 QStringList missingCharacterLines(const QList<TileJob> &jobs, int tile);
+// The same from each job's undrawable characters found already (undrawableCharacters), in job order.
+QStringList missingCharacterLines(const QList<QList<char32_t>> &missingByJob, int tile);
 
 } // namespace sig

@@ -10,8 +10,12 @@
 #include "fonts/face_catalogue.h"
 #include "pinyin/pinyin.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace sig {
 
@@ -48,11 +52,21 @@ DrawnOutput drawTiles(const CliOptions &options, const TileFaces &faces)
     if (const QString problem = faces.check.problem(*faces.faces, options.tile, options.chinese, englishName(options));
         !problem.isEmpty())
         return {{}, {problem}};
-    DrawnOutput drawn{singleOutputBytes(options, *faces.faces), {}};
-    reportMissingBundledFiles();
-    // Asked after drawing, which loads the fonts that decide what can be drawn.
+    const QList<TileJob> jobs = singleOutputJobs(options, *faces.faces);
+    // Asked after each tile is drawn, which loads the fonts that decide what can be drawn, on the
+    // thread that drew it, which has those fonts; a format that draws no tiles asks here.
+    std::vector<std::optional<QList<char32_t>>> found(static_cast<std::size_t>(jobs.size()));
+    TileThreading drawing{sheetDrawingThreads(), {}};
     if (!options.allowMissing)
-        drawn.problems = missingCharacterLines(singleOutputJobs(options, *faces.faces), options.tile);
+        drawing.afterTile = [&](qsizetype i) { found[std::size_t(i)] = undrawableCharacters(jobs[i]); };
+    DrawnOutput drawn{singleOutputBytes(options, *faces.faces, drawing), {}};
+    reportMissingBundledFiles();
+    if (!options.allowMissing) {
+        QList<QList<char32_t>> missing;
+        for (qsizetype i = 0; i < jobs.size(); ++i)
+            missing.append(found[std::size_t(i)] ? *found[std::size_t(i)] : undrawableCharacters(jobs[i]));
+        drawn.problems = missingCharacterLines(missing, options.tile);
+    }
     return drawn;
 }
 
@@ -74,7 +88,12 @@ int writeOutput(const QString &output, const QByteArray &bytes)
 
 } // namespace
 
-QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
+int sheetDrawingThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostSheetThreads);
+}
+
+QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces, const TileThreading &drawing)
 {
     const QList<TileJob> jobs = singleOutputJobs(options, faces);
     // Only the faces drawn in are loaded from their files. Where a character falls back to another
@@ -82,7 +101,7 @@ QByteArray singleOutputBytes(const CliOptions &options, const TileSet &faces)
     // registered from fontconfig's cache at start, they all are already, and cost nothing to have.
     if (installFacesFor(jobs) && !tileFacesFromCache() && !drawnWithoutFallback(jobs, options.exportOptions))
         resetToWindowFaces();
-    return exportBytes(jobs, options.inverted, options.exportOptions);
+    return exportBytes(jobs, options.inverted, options.exportOptions, drawing);
 }
 
 int runSingleOutput(const CliOptions &options, const TileFaces &faces)

@@ -3,6 +3,7 @@
 #include "export/bmp_encoder.h"
 #include "export/png_encoder.h"
 #include "export/svg_export.h"
+#include "export/tile_rasters.h"
 
 #include <QPainter>
 
@@ -23,24 +24,26 @@ QColor previewInk(bool inverted)
 }
 
 // The tiles as the preview draws them, odd tiles left and even tiles right, row after row.
-QImage composeTiles(const QList<TileJob> &jobs, bool inverted, double scale, bool withCaption)
+QImage composeTiles(const QList<TileJob> &jobs, bool inverted, double scale, bool withCaption,
+                    const TileThreading &drawing)
 {
     if (jobs.size() == 1) {
         TileJob job = jobs.front();
         job.withCaption = job.withCaption && withCaption;
-        return renderTileRaster(job, inverted, scale, exportedTileFrame(job, scale));
+        QImage picture = renderTileRaster(job, inverted, scale, exportedTileFrame(job, scale));
+        if (drawing.afterTile)
+            drawing.afterTile(0);
+        return picture;
     }
+    const QList<QImage> rasters = drawTileRasters(jobs, inverted, scale, withCaption, drawing);
     const QSize tile = scaledTileSize(scale);
     const QSize grid = exportGrid(jobs.size());
     QImage picture(tile.width() * grid.width(), tile.height() * grid.height(), QImage::Format_RGB32);
     picture.fill(previewBack(inverted));
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        TileJob job = jobs[i];
-        job.withCaption = job.withCaption && withCaption;
-        painter.drawImage(exportCellOrigin(i, jobs.size(), tile), renderTileRaster(job, inverted, scale));
-    }
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        painter.drawImage(exportCellOrigin(i, jobs.size(), tile), rasters[i]);
     return picture;
 }
 
@@ -132,9 +135,9 @@ int trimMargin(double scale)
     return static_cast<int>(std::lround(0.04 * scaledTileSize(scale).height()));
 }
 
-QImage inkCoverage(const QList<TileJob> &jobs, double scale, bool withCaption)
+QImage inkCoverage(const QList<TileJob> &jobs, double scale, bool withCaption, const TileThreading &drawing)
 {
-    return composeTiles(jobs, true, scale, withCaption);
+    return composeTiles(jobs, true, scale, withCaption, drawing);
 }
 
 QRect trimmedRect(const QImage &coverage, int margin)
@@ -156,16 +159,20 @@ QRect trimmedRect(const QImage &coverage, int margin)
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-margin, -margin, margin, margin);
 }
 
-QImage exportImage(const QList<TileJob> &jobs, bool inverted, const ExportOptions &options)
+QImage exportImage(const QList<TileJob> &jobs, bool inverted, const ExportOptions &options,
+                   const TileThreading &drawing)
 {
     const double scale = options.scale;
     const QColor back = backgroundFor(options, inverted);
     const bool asPreview = options.background == ExportBackground::AsPreview && !options.ink;
     QImage coverage;
     if (!asPreview || options.trim)
-        coverage = inkCoverage(jobs, scale, options.withCaption);
-    QImage picture = asPreview ? composeTiles(jobs, inverted, scale, options.withCaption)
-                               : colourise(coverage, back, options.ink.value_or(previewInk(inverted)));
+        coverage = inkCoverage(jobs, scale, options.withCaption, drawing);
+    // A trimmed preview draws its tiles twice; what runs after a tile runs after the first drawing.
+    const TileThreading again{drawing.threads, {}};
+    QImage picture = asPreview
+                         ? composeTiles(jobs, inverted, scale, options.withCaption, coverage.isNull() ? drawing : again)
+                         : colourise(coverage, back, options.ink.value_or(previewInk(inverted)));
     if (options.trim)
         picture = cropOnto(picture, trimmedRect(coverage, trimMargin(scale)), back);
     picture.setDotsPerMeterX(dotsPerMetre(scale));
@@ -173,13 +180,14 @@ QImage exportImage(const QList<TileJob> &jobs, bool inverted, const ExportOption
     return picture;
 }
 
-QByteArray exportBytes(const QList<TileJob> &jobs, bool inverted, const ExportOptions &options)
+QByteArray exportBytes(const QList<TileJob> &jobs, bool inverted, const ExportOptions &options,
+                       const TileThreading &drawing)
 {
     switch (options.format) {
-    case ExportFormat::Png: return encodePng(exportImage(jobs, inverted, options));
+    case ExportFormat::Png: return encodePng(exportImage(jobs, inverted, options, drawing));
     case ExportFormat::Svg: return exportSvg(jobs, inverted, options);
     case ExportFormat::Pdf: return exportPdf(jobs, inverted, options);
-    case ExportFormat::Bmp: return encodeBmp24(exportImage(jobs, inverted, opaqueOptions(options)));
+    case ExportFormat::Bmp: return encodeBmp24(exportImage(jobs, inverted, opaqueOptions(options), drawing));
     }
     return {};
 }

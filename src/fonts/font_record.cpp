@@ -1,5 +1,6 @@
 #include "fonts/font_record.h"
 
+#include "fonts/font_aliases.h"
 #include "fonts/gbk.h"
 
 #include <QFontDatabase>
@@ -37,15 +38,17 @@ bool listedFamily(const QString &family)
 }
 
 // Installed, or made so by `provide`. A family listed by its own name, or one `provide` registers,
-// needs no question to the font system; only a name that is neither (it may still be an alias the
-// font system resolves to an installed family) is asked about, once.
+// needs no question to the font system; a name that is neither may still be an alias the font
+// system resolves to an installed family, as QFontDatabase::hasFamily finds (familyAliasOf keeps
+// that answer from start to start).
 bool installedOrProvided(const QString &family, const FamilyProvider &provide)
 {
     if (listedFamily(family))
         return true;
     if (provide && provide(family) && listedFamily(family))
         return true;
-    return QFontDatabase::hasFamily(family);
+    const QString alias = familyAliasOf(family);
+    return alias != family && listedFamily(alias);
 }
 
 // The families a face name is drawn in: the face itself where it is installed, else the first

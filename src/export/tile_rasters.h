@@ -1,0 +1,27 @@
+#pragma once
+
+#include "render/tile_renderer.h"
+
+#include <QImage>
+#include <QList>
+
+#include <functional>
+
+namespace sig {
+
+// How the tiles of one picture are drawn. The toolkit keeps fonts per thread, so a thread draws whole
+// tiles, and work that asks a tile's fonts again costs least on the thread that drew it.
+struct TileThreading
+{
+    int threads = 1; // at most this many at once, the calling thread among them
+    // Runs on the thread that drew tile `index`, right after it; on several threads at once.
+    std::function<void(qsizetype index)> afterTile;
+};
+
+// The tiles' rasters, in the order of `jobs`, each as renderTileRaster draws it (the caption left out
+// where `withCaption` is false). With several threads, thread k draws tiles k, k + threads, …: a sheet
+// gives each thread Chinese and Latin tiles alike. The same pixels whatever the number of threads.
+QList<QImage> drawTileRasters(const QList<TileJob> &jobs, bool inverted, double scale, bool withCaption,
+                              const TileThreading &drawing = {});
+
+} // namespace sig
