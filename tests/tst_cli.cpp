@@ -461,6 +461,25 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), QStringList());
     }
 
+    // The command line draws on the offscreen platform whatever platform the environment names
+    // (it names its own to the toolkit as an argument, which outranks the environment).
+    void shouldDrawWhateverPlatformTheEnvironmentNames_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("X11, with no display") << QStringLiteral("xcb");
+        QTest::newRow("Wayland, with no compositor") << QStringLiteral("wayland");
+        QTest::newRow("a platform that is not installed") << QStringLiteral("no-such-platform");
+    }
+    void shouldDrawWhateverPlatformTheEnvironmentNames()
+    {
+        QFETCH(QString, platform);
+        QTemporaryDir folder;
+        const CliRun run = runCli(nameArguments(kChinese, kEnglish) + args({"-o", "sheet.bmp"}), folder.path(), {},
+                                  {{QStringLiteral("QT_QPA_PLATFORM"), platform}});
+        QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("sheet.bmp"))).size(), qint64(324054));
+    }
+
     // One output registers only the faces it draws in, never the tiles' other files as the window
     // does when it first draws: with every bundled file there but Long Cang (tile 3's face), a tile
     // drawn without it is written and nothing is said about the missing file, in any language.

@@ -8,10 +8,13 @@
 #include "ui/common_dlg.h"
 
 #include <QBuffer>
+#include <QMutex>
 #include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace sig;
 
@@ -104,6 +107,41 @@ private Q_SLOTS:
         QCOMPARE(written.size(), qsizetype(324054));
         COMPARE_BYTES(exportBytes(lastPreviewJobs(*m_fixture.tiles), inverted, asPreview(ExportFormat::Bmp, 1)), written,
                       QStringLiteral("sheet.bmp"));
+    }
+
+    // The tiles of a picture drawn on several threads at once (each with fonts of its own) give the
+    // bytes one thread gives, and what runs after each tile runs once for every tile.
+    void shouldDrawTheSamePictureOnAnyNumberOfThreads_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<ExportOptions>("options");
+        ExportOptions trimmed = blackOnTransparent(2);
+        trimmed.trim = true; // the tiles drawn twice: for the ink's bounds, then for the picture
+        ExportOptions trimmedPreview = asPreview(ExportFormat::Png, 1);
+        trimmedPreview.trim = true;
+        QTest::newRow("sheet bitmap, 2 threads") << 2 << asPreview(ExportFormat::Bmp, 1);
+        QTest::newRow("sheet bitmap, 3 threads") << 3 << asPreview(ExportFormat::Bmp, 1);
+        QTest::newRow("sheet bitmap, more threads than tiles") << 10 << asPreview(ExportFormat::Bmp, 1);
+        QTest::newRow("trimmed transparent PNG at scale 2, 2 threads") << 2 << trimmed;
+        QTest::newRow("trimmed preview PNG, 3 threads") << 3 << trimmedPreview;
+    }
+    void shouldDrawTheSamePictureOnAnyNumberOfThreads()
+    {
+        QFETCH(int, threads);
+        QFETCH(ExportOptions, options);
+        preview(true, QStringLiteral("王龘之"));
+        const QList<TileJob> jobs = lastPreviewJobs(*m_fixture.tiles);
+        const QByteArray alone = exportBytes(jobs, true, options);
+        QMutex guard;
+        QList<qsizetype> after;
+        const TileThreading threading{threads, [&](qsizetype index) {
+                                          const QMutexLocker lock(&guard);
+                                          after.append(index);
+                                      }};
+        COMPARE_BYTES(exportBytes(jobs, true, options, threading), alone,
+                      QStringLiteral("threads.%1").arg(suffixOf(options.format)));
+        std::sort(after.begin(), after.end());
+        QCOMPARE(after, (QList<qsizetype>{0, 1, 2, 3, 4, 5}));
     }
 
     void shouldFlattenATransparentBitmapOntoWhite_data()

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -22,8 +23,7 @@ struct KnownAliases
 {
     QMutex guard;
     bool loaded = false;
-    QByteArray key; // what the kept answers were asked under
-    QHash<QString, QString> byFamily;
+    KeptAliases kept;
 };
 
 KnownAliases &knownAliases()
@@ -47,37 +47,6 @@ QByteArray currentKey()
     return hash.result().toHex();
 }
 
-// The file: the key on the first line, then "family<TAB>alias" lines, UTF-8. Anything else, or another
-// key, and the file is ignored (and written anew with the next answer).
-void load(KnownAliases &known)
-{
-    known.loaded = true;
-    known.key = currentKey();
-    QFile file(aliasFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostAliasFileBytes)
-        return;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.constFirst() != known.key)
-        return;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        if (fields.size() == 2)
-            known.byFamily.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
-    }
-}
-
-void save(const KnownAliases &known)
-{
-    const QString path = aliasFile();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
-        return;
-    QByteArray bytes = known.key + '\n';
-    for (auto it = known.byFamily.constBegin(); it != known.byFamily.constEnd(); ++it)
-        bytes += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
-}
 
 // What the toolkit's font database does for QFontDatabase::hasFamily on fontconfig.
 QString askFontconfig(const QString &family)
@@ -108,17 +77,47 @@ QString familyAliasOf(const QString &family)
 {
     KnownAliases &known = knownAliases();
     const QMutexLocker lock(&known.guard);
-    if (!known.loaded)
-        load(known);
-    const auto kept = known.byFamily.constFind(family);
-    if (kept != known.byFamily.constEnd())
+    if (!known.loaded) {
+        known.loaded = true;
+        known.kept = readKeptAliases(aliasFile(), currentKey());
+    }
+    const auto kept = known.kept.byFamily.constFind(family);
+    if (kept != known.kept.byFamily.constEnd())
         return *kept;
     const QString alias = askFontconfig(family);
     if (keepable(family) && keepable(alias)) {
-        known.byFamily.insert(family, alias);
-        save(known);
+        known.kept.byFamily.insert(family, alias);
+        writeKeptAliases(aliasFile(), known.kept); // a new answer: once, unless the font system changed
     }
     return alias;
+}
+
+KeptAliases readKeptAliases(const QString &path, const QByteArray &key)
+{
+    KeptAliases aliases{key, {}};
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMostAliasFileBytes)
+        return aliases;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.constFirst() != key)
+        return aliases;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() == 2 && !fields[0].isEmpty())
+            aliases.byFamily.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
+    }
+    return aliases;
+}
+
+bool writeKeptAliases(const QString &path, const KeptAliases &aliases)
+{
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QByteArray bytes = aliases.key + '\n';
+    for (auto it = aliases.byFamily.constBegin(); it != aliases.byFamily.constEnd(); ++it)
+        bytes += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace sig
