@@ -35,15 +35,27 @@ QImage composeTiles(const QList<TileJob> &jobs, bool inverted, double scale, boo
             drawing.afterTile(0);
         return picture;
     }
-    const QList<QImage> rasters = drawTileRasters(jobs, inverted, scale, withCaption, drawing);
     const QSize tile = scaledTileSize(scale);
     const QSize grid = exportGrid(jobs.size());
     QImage picture(tile.width() * grid.width(), tile.height() * grid.height(), QImage::Format_RGB32);
     picture.fill(previewBack(inverted));
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (qsizetype i = 0; i < jobs.size(); ++i)
-        painter.drawImage(exportCellOrigin(i, jobs.size(), tile), rasters[i]);
+    if (drawing.threads > 1) {
+        const QList<QImage> rasters = drawTileRasters(jobs, inverted, scale, withCaption, drawing);
+        for (qsizetype i = 0; i < jobs.size(); ++i)
+            painter.drawImage(exportCellOrigin(i, jobs.size(), tile), rasters[i]);
+        return picture;
+    }
+    // One at a time, each raster let go once it is in the picture: a batch draws thousands of sheets,
+    // and holding all six first makes the allocator give pages back and take them again every sheet.
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        TileJob job = jobs[i];
+        job.withCaption = job.withCaption && withCaption;
+        painter.drawImage(exportCellOrigin(i, jobs.size(), tile), renderTileRaster(job, inverted, scale));
+        if (drawing.afterTile)
+            drawing.afterTile(i);
+    }
     return picture;
 }
 
