@@ -3,6 +3,7 @@
 // out once for measuring and drawing.
 #include "byte_compare.h"
 #include "fonts/face_catalogue.h"
+#include "fonts/font_record.h"
 #include "model/tile_catalogue.h"
 #include "render/draw_surface.h"
 #include "render/text_run.h"
@@ -101,6 +102,35 @@ class TestTextRun : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(installTileFaces() >= 5); }
+
+    // A run's line (its ascent and height, where a tile's name is centred and written) is taken from
+    // its font's first family alone, and is the line the whole font gives: the same pixels, whether
+    // the font names one family or, for a face whose gaps others fill, several.
+    void shouldTakeTheLineTheWholeFontGives_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("emPixels");
+        QTest::newRow("gaps filled, a tile's name") << QStringLiteral("方正硬笔行书简体") << 48;
+        QTest::newRow("gaps filled, small") << QStringLiteral("方正硬笔行书简体") << 12;
+        QTest::newRow("gaps filled, ×8") << QStringLiteral("方正硬笔行书简体") << 384;
+        QTest::newRow("one family") << QStringLiteral("方正黄草简体") << 48;
+        QTest::newRow("the caption face") << QStringLiteral("宋体") << 12;
+    }
+    void shouldTakeTheLineTheWholeFontGives()
+    {
+        QFETCH(QString, face);
+        QFETCH(int, emPixels);
+        FontRecord record;
+        record.faceName = face;
+        record.emPixels = emPixels;
+        const RunFont run(fontFromRecord(record, emPixels));
+        if (face == QStringLiteral("方正硬笔行书简体"))
+            QVERIFY2(run.font.families().size() > 1, "the test needs a face whose gaps others fill");
+        const QFontMetrics whole(run.font);
+        QCOMPARE(run.lineMetrics.ascent(), whole.ascent());
+        QCOMPARE(run.lineMetrics.height(), whole.height());
+        QCOMPARE(run.lineMetrics.descent(), whole.descent());
+    }
 
     // Long names in a cursive, a Latin script and the caption face, drawn where a centred tile puts them
     // and at both ends: every pixel is the whole text's, drawn cluster by cluster from the far left (or

@@ -20,6 +20,15 @@ namespace {
 
 constexpr std::size_t kPathRoom = 4096;
 
+// Under the address sanitizer fontconfig starts where it is first used, as without the launcher's
+// thread: its configuration parser never frees about 0.8 KB, which the leak check reports whenever
+// fontconfig has started and the program ends without using it (help, version, a usage error).
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kStartFontsEarly = false;
+#else
+constexpr bool kStartFontsEarly = true;
+#endif
+
 // Writes the path of `module` into `path`: the folder of this executable, as the kernel knows it
 // (symbolic links resolved), then the modules' folder. False after one line on standard error.
 bool modulePath(const char *module, char (&path)[kPathRoom])
@@ -74,7 +83,7 @@ int main(int argc, char **argv)
     // would come about 5 ms sooner, for about 3 ms more processor time than it saves (each page the
     // loader writes into costs a message to the other core while the thread runs there).
     const bool commandLine = argc > 1;
-    sig::FontSystemStart fonts(commandLine);
+    sig::FontSystemStart fonts(commandLine && sig::kStartFontsEarly);
     // Never unloaded: the module's statics are destroyed at exit, as a linked program's are.
     const sig::ModuleMain moduleMain = sig::loadModule(commandLine ? SIGNATURE_CLI_MODULE : SIGNATURE_WINDOW_MODULE);
     if (moduleMain == nullptr)

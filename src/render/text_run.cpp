@@ -35,9 +35,23 @@ BoxSize boxSize(int emPixels)
 
 } // namespace
 
+namespace {
+
+QFont firstFamilyOf(const QFont &font)
+{
+    if (font.families().size() <= 1)
+        return font;
+    QFont first = font;
+    first.setFamilies({font.families().constFirst()});
+    return first;
+}
+
+} // namespace
+
 RunFont::RunFont(const QFont &runFont)
     : font(runFont)
     , metrics(runFont)
+    , lineMetrics(firstFamilyOf(runFont))
     , emPixels(runFont.pixelSize() > 0 ? runFont.pixelSize() : QFontInfo(runFont).pixelSize())
 {}
 
@@ -217,7 +231,7 @@ std::pair<qsizetype, qsizetype> RunLayout::visibleClusters(int x, std::optional<
     const qsizetype count = clusterCount();
     if (!clipRight)
         return {0, count};
-    const qint64 slack = 2 * qint64(m_font.metrics.height());
+    const qint64 slack = 2 * qint64(m_font.lineMetrics.height());
     const qint64 stopAt = *clipRight + slack - x; // the first cluster starting here or further right
     const qint64 reachFrom = -slack - x;          // a cluster ending here or further left
     const auto pens = m_pens.begin();
@@ -241,7 +255,7 @@ void RunLayout::place(int x, int baseline, std::optional<int> clipRight, const P
         place(QPointF(x, baseline), m_whole->visible);
         return;
     }
-    const qint64 slack = 2 * qint64(m_font.metrics.height());
+    const qint64 slack = 2 * qint64(m_font.lineMetrics.height());
     const auto [first, last] = visibleClusters(x, clipRight);
     for (qsizetype i = first; i < last; ++i) {
         const qint64 penX = x + m_pens[std::size_t(i)];
@@ -285,7 +299,7 @@ int RunLayout::draw(QPainter &painter, int x, int baseline, std::optional<int> c
 int RunLayout::drawVisibleWords(QPainter &painter, int x, int baseline, int clipRight) const
 {
     const WholeText &whole = *m_whole;
-    const qint64 slack = 2 * qint64(m_font.metrics.height()) * 64;
+    const qint64 slack = 2 * qint64(m_font.lineMetrics.height()) * 64;
     const qint64 origin = qint64(x) * 64 + whole.total; // the right edge: the logical start
     const qint64 visibleLeft = -slack;
     const qint64 visibleRight = qint64(clipRight) * 64 + slack;

@@ -33,13 +33,18 @@ namespace sig {
 // drawn as a placeholder instead, an empty box that depends on the em size alone, so that every tile
 // shows the same mark. Everything else keeps exactly the glyphs and advances the font system gives it.
 
-// The font a run is laid out in, with its metrics and its em size in pixels.
+// The font a run is laid out in, with its metrics and its em size in pixels. `metrics` measures
+// characters (each in the font that draws it); `lineMetrics` gives the font-wide ascent and height,
+// which are the first family's: taken from that family alone, so that a font of several families (a
+// face whose gaps others fill) has no engine set up for the metrics that ranks every installed font
+// as its fallbacks.
 struct RunFont
 {
     explicit RunFont(const QFont &runFont);
 
     QFont font;
     QFontMetrics metrics;
+    QFontMetrics lineMetrics;
     int emPixels;
 };
 

@@ -24,7 +24,7 @@ void VectorCanvas::WriteAt(int x, int y, const QString &text)
     const RunFont &run = m_metricsSource.runFont();
     Outline outline{QPainterPath(), m_metricsSource.TextColor()};
     m_metricsSource.runLayout(text).place(
-        x, y + run.metrics.ascent(), m_clip == Clip::ToCanvas ? std::optional<int>(Width()) : std::nullopt,
+        x, y + run.lineMetrics.ascent(), m_clip == Clip::ToCanvas ? std::optional<int>(Width()) : std::nullopt,
         [&](QPointF origin, const QString &cluster) { outline.path.addText(origin, run.font, cluster); },
         [&](const QPainterPath &box) { outline.path.addPath(box); });
     if (!outline.path.isEmpty())
