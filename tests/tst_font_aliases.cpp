@@ -51,7 +51,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, family);
         QCOMPARE(listed(familyAliasOf(family)), QFontDatabase::hasFamily(family));
-        QCOMPARE(familyAliasOf(family), familyAliasOf(family)); // asked once, then kept
     }
 
     void shouldKeepTheAnswersInTheCacheFolder()

@@ -19,8 +19,8 @@ struct ProgramHooks
     FatalBoxPresenter fatalBox;      // empty: the real box
     Prompts *prompts = nullptr;      // nullptr: the real dialogs
     std::function<void()> onRelease; // run right after the tile lists are released at normal exit
-    std::function<void()>
-        awaitFontSystem; // run first, before the application object: the launcher's start of fontconfig
+    // Run first, before the application object: waits for the launcher's start of fontconfig.
+    std::function<void()> awaitFontSystem;
 };
 
 // The whole life of the program: the tile lists are made, the window comes up with its first preview

@@ -49,13 +49,9 @@ QImage composeTiles(const QList<TileJob> &jobs, bool inverted, double scale, boo
     }
     // One at a time, each raster let go once it is in the picture: a batch draws thousands of sheets,
     // and holding all six first makes the allocator give pages back and take them again every sheet.
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        TileJob job = jobs[i];
-        job.withCaption = job.withCaption && withCaption;
-        painter.drawImage(exportCellOrigin(i, jobs.size(), tile), renderTileRaster(job, inverted, scale));
-        if (drawing.afterTile)
-            drawing.afterTile(i);
-    }
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        painter.drawImage(exportCellOrigin(i, jobs.size(), tile),
+                          drawTileRaster(jobs, i, inverted, scale, withCaption, drawing));
     return picture;
 }
 

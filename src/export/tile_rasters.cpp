@@ -27,13 +27,9 @@ struct Share
 void drawShare(Share &share)
 {
     try {
-        for (qsizetype i = share.first; i < share.jobs->size(); i += share.step) {
-            TileJob job = share.jobs->at(i);
-            job.withCaption = job.withCaption && share.withCaption;
-            (*share.rasters)[std::size_t(i)] = renderTileRaster(job, share.inverted, share.scale);
-            if (share.drawing->afterTile)
-                share.drawing->afterTile(i);
-        }
+        for (qsizetype i = share.first; i < share.jobs->size(); i += share.step)
+            (*share.rasters)[std::size_t(i)] =
+                drawTileRaster(*share.jobs, i, share.inverted, share.scale, share.withCaption, *share.drawing);
     } catch (...) {
         share.failure = std::current_exception();
     }
@@ -46,6 +42,17 @@ void *runShare(void *share)
 }
 
 } // namespace
+
+QImage drawTileRaster(const QList<TileJob> &jobs, qsizetype index, bool inverted, double scale, bool withCaption,
+                      const TileThreading &drawing)
+{
+    TileJob job = jobs[index];
+    job.withCaption = job.withCaption && withCaption;
+    QImage raster = renderTileRaster(job, inverted, scale);
+    if (drawing.afterTile)
+        drawing.afterTile(index);
+    return raster;
+}
 
 QList<QImage> drawTileRasters(const QList<TileJob> &jobs, bool inverted, double scale, bool withCaption,
                               const TileThreading &drawing)

@@ -18,6 +18,11 @@ struct TileThreading
     std::function<void(qsizetype index)> afterTile;
 };
 
+// Tile `index` of `jobs` as renderTileRaster draws it (the caption left out where `withCaption` is
+// false), then drawing.afterTile run for it, on the calling thread.
+QImage drawTileRaster(const QList<TileJob> &jobs, qsizetype index, bool inverted, double scale, bool withCaption,
+                      const TileThreading &drawing);
+
 // The tiles' rasters, in the order of `jobs`, each as renderTileRaster draws it (the caption left out
 // where `withCaption` is false). With several threads, thread k draws tiles k, k + threads, …: a sheet
 // gives each thread Chinese and Latin tiles alike. The same pixels whatever the number of threads.

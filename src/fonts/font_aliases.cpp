@@ -47,7 +47,6 @@ QByteArray currentKey()
     return hash.result().toHex();
 }
 
-
 // What the toolkit's font database does for QFontDatabase::hasFamily on fontconfig.
 QString askFontconfig(const QString &family)
 {

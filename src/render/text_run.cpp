@@ -33,10 +33,7 @@ BoxSize boxSize(int emPixels)
             stroke};
 }
 
-} // namespace
-
-namespace {
-
+// The font with its first family alone (a font of one family as it is).
 QFont firstFamilyOf(const QFont &font)
 {
     if (font.families().size() <= 1)
