@@ -103,33 +103,52 @@ class TestTextRun : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY(installTileFaces() >= 5); }
 
-    // A run's line (its ascent and height, where a tile's name is centred and written) is taken from
-    // its font's first family alone, and is the line the whole font gives: the same pixels, whether
-    // the font names one family or, for a face whose gaps others fill, several.
+    // A run's line (its ascent and height, where a tile's name is centred and written) is read from
+    // the engine that draws its text, for its font's first family alone, and is the line the whole
+    // font gives whatever the text: the same pixels, whether the font names one family or, for a face
+    // whose gaps others fill, several, and whichever script, fallback or placeholder the text needs.
     void shouldTakeTheLineTheWholeFontGives_data()
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("emPixels");
-        QTest::newRow("gaps filled, a tile's name") << QStringLiteral("方正硬笔行书简体") << 48;
-        QTest::newRow("gaps filled, small") << QStringLiteral("方正硬笔行书简体") << 12;
-        QTest::newRow("gaps filled, ×8") << QStringLiteral("方正硬笔行书简体") << 384;
-        QTest::newRow("one family") << QStringLiteral("方正黄草简体") << 48;
-        QTest::newRow("the caption face") << QStringLiteral("宋体") << 12;
+        QTest::addColumn<QString>("text");
+        const QString filled = QStringLiteral("方正硬笔行书简体");
+        const QString cursive = QStringLiteral("方正黄草简体");
+        const QString latin = QStringLiteral("华文行楷");
+        const QString song = QStringLiteral("宋体");
+        const QString chinese = QStringLiteral("王羲之");
+        QTest::newRow("gaps filled, a tile's name") << filled << 48 << chinese;
+        QTest::newRow("gaps filled, small") << filled << 12 << chinese;
+        QTest::newRow("gaps filled, ×8") << filled << 384 << chinese;
+        QTest::newRow("gaps filled, Latin") << filled << 48 << QStringLiteral("Wang Xizhi");
+        QTest::newRow("one family") << cursive << 48 << chinese;
+        QTest::newRow("one family, Latin first") << cursive << 48 << QStringLiteral("Li 王 2");
+        QTest::newRow("one family, Hebrew it lacks") << cursive << 48 << QStringLiteral("שלום");
+        QTest::newRow("one family, a letter no font has") << cursive << 48 << QString::fromUcs4(U"\U000F0000王");
+        QTest::newRow("one family, marks and digits") << cursive << 48 << QStringLiteral("\u0301 12");
+        QTest::newRow("one family, nothing") << cursive << 48 << QString();
+        QTest::newRow("a Latin face, Chinese") << latin << 37 << chinese;
+        QTest::newRow("a Latin face, Greek") << latin << 37 << QStringLiteral("Ωμέγα");
+        QTest::newRow("the caption face") << song << 12 << QStringLiteral("篆体签");
     }
     void shouldTakeTheLineTheWholeFontGives()
     {
         QFETCH(QString, face);
         QFETCH(int, emPixels);
+        QFETCH(QString, text);
         FontRecord record;
         record.faceName = face;
         record.emPixels = emPixels;
         const RunFont run(fontFromRecord(record, emPixels));
         if (face == QStringLiteral("方正硬笔行书简体"))
             QVERIFY2(run.font.families().size() > 1, "the test needs a face whose gaps others fill");
+        const RunLayout layout(run, text);
         const QFontMetrics whole(run.font);
-        QCOMPARE(run.lineMetrics.ascent(), whole.ascent());
-        QCOMPARE(run.lineMetrics.height(), whole.height());
-        QCOMPARE(run.lineMetrics.descent(), whole.descent());
+        QCOMPARE(layout.line().ascent, whole.ascent());
+        QCOMPARE(layout.line().height, whole.height());
+        const LineMetrics alone = lineMetricsFor(run.lineFont, text);
+        QCOMPARE(alone.ascent, whole.ascent());
+        QCOMPARE(alone.height, whole.height());
     }
 
     // Long names in a cursive, a Latin script and the caption face, drawn where a centred tile puts them

@@ -127,16 +127,16 @@ void DrawSurface::WriteAt(int x, int y, const QString &text)
     QPainter painter(&m_raster);
     painter.setFont(m_drawingFont);
     if (m_textBackColor != kSpecialColor)
-        painter.fillRect(QRect(x, y, layout.width(), runFont().lineMetrics.height()), colorFromBgr(m_textBackColor));
+        painter.fillRect(QRect(x, y, layout.width(), layout.line().height), colorFromBgr(m_textBackColor));
     painter.setPen(colorFromBgr(m_textColor));
     const int angle = m_font ? m_font->angle : 0;
     if (angle == 0) {
-        layout.draw(painter, x, y + runFont().lineMetrics.ascent(), m_raster.width());
+        layout.draw(painter, x, y + layout.line().ascent, m_raster.width());
     } else {
         // Rotated about the top-left of the cell, counter-clockwise for positive angles.
         painter.translate(x, y);
         painter.rotate(-angle / 10.0);
-        layout.draw(painter, 0, runFont().lineMetrics.ascent(), std::nullopt);
+        layout.draw(painter, 0, layout.line().ascent, std::nullopt);
     }
     painter.end();
     changed();
@@ -158,9 +158,10 @@ int DrawSurface::TextWidth(const QString &text) const
     return text.isEmpty() ? 0 : runLayout(text).width();
 }
 
-int DrawSurface::TextHeight(const QString &) const
+int DrawSurface::TextHeight(const QString &text) const
 {
-    return runFont().lineMetrics.height();
+    // The same for every text; read from the engine that draws it (line_metrics.h).
+    return text.isEmpty() ? lineMetricsFor(runFont().lineFont, {}).height : runLayout(text).line().height;
 }
 
 void DrawSurface::resize(QSize size)

@@ -48,7 +48,7 @@ QFont firstFamilyOf(const QFont &font)
 RunFont::RunFont(const QFont &runFont)
     : font(runFont)
     , metrics(runFont)
-    , lineMetrics(firstFamilyOf(runFont))
+    , lineFont(firstFamilyOf(runFont))
     , emPixels(runFont.pixelSize() > 0 ? runFont.pixelSize() : QFontInfo(runFont).pixelSize())
 {}
 
@@ -82,6 +82,13 @@ RunLayout::RunLayout(const RunFont &font, const QString &text)
 }
 
 RunLayout::~RunLayout() = default;
+
+const LineMetrics &RunLayout::line() const
+{
+    if (!m_line)
+        m_line = lineMetricsFor(m_font.lineFont, m_text);
+    return *m_line;
+}
 
 // Each cluster's advance, from the font for each distinct cluster once: a long name repeats a few.
 void RunLayout::layOutClusters(bool plain)
@@ -228,7 +235,7 @@ std::pair<qsizetype, qsizetype> RunLayout::visibleClusters(int x, std::optional<
     const qsizetype count = clusterCount();
     if (!clipRight)
         return {0, count};
-    const qint64 slack = 2 * qint64(m_font.lineMetrics.height());
+    const qint64 slack = 2 * qint64(line().height);
     const qint64 stopAt = *clipRight + slack - x; // the first cluster starting here or further right
     const qint64 reachFrom = -slack - x;          // a cluster ending here or further left
     const auto pens = m_pens.begin();
@@ -252,7 +259,7 @@ void RunLayout::place(int x, int baseline, std::optional<int> clipRight, const P
         place(QPointF(x, baseline), m_whole->visible);
         return;
     }
-    const qint64 slack = 2 * qint64(m_font.lineMetrics.height());
+    const qint64 slack = 2 * qint64(line().height);
     const auto [first, last] = visibleClusters(x, clipRight);
     for (qsizetype i = first; i < last; ++i) {
         const qint64 penX = x + m_pens[std::size_t(i)];
@@ -296,7 +303,7 @@ int RunLayout::draw(QPainter &painter, int x, int baseline, std::optional<int> c
 int RunLayout::drawVisibleWords(QPainter &painter, int x, int baseline, int clipRight) const
 {
     const WholeText &whole = *m_whole;
-    const qint64 slack = 2 * qint64(m_font.lineMetrics.height()) * 64;
+    const qint64 slack = 2 * qint64(line().height) * 64;
     const qint64 origin = qint64(x) * 64 + whole.total; // the right edge: the logical start
     const qint64 visibleLeft = -slack;
     const qint64 visibleRight = qint64(clipRight) * 64 + slack;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/line_metrics.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
@@ -34,17 +36,17 @@ namespace sig {
 // shows the same mark. Everything else keeps exactly the glyphs and advances the font system gives it.
 
 // The font a run is laid out in, with its metrics and its em size in pixels. `metrics` measures
-// characters (each in the font that draws it); `lineMetrics` gives the font-wide ascent and height,
-// which are the first family's: taken from that family alone, so that a font of several families (a
-// face whose gaps others fill) has no engine set up for the metrics that ranks every installed font
-// as its fallbacks.
+// characters (each in the font that draws it); `lineFont` is the font's first family alone, whose
+// ascent and height are the run's line (line_metrics.h): taken from that family alone, so that a font
+// of several families (a face whose gaps others fill) has no engine set up for them that ranks every
+// installed font as its fallbacks.
 struct RunFont
 {
     explicit RunFont(const QFont &runFont);
 
     QFont font;
     QFontMetrics metrics;
-    QFontMetrics lineMetrics;
+    QFont lineFont;
     int emPixels;
 };
 
@@ -77,6 +79,8 @@ public:
 
     // How many clusters were shaped to measure them: each distinct cluster once.
     int shapedClusters() const { return m_shapedClusters; }
+    // The font's ascent and height, from the engine that draws this text (asked once).
+    const LineMetrics &line() const;
 
 private:
     struct WholeText;
@@ -97,6 +101,7 @@ private:
     std::vector<qint32> m_boxes; // the clusters drawn as placeholders, in order
     bool m_pensRise = true;    // no advance is negative, so the offsets can be searched
     std::unique_ptr<WholeText> m_whole; // a right-to-left text
+    mutable std::optional<LineMetrics> m_line;
 };
 
 // The last few layouts a surface measured or drew, keyed on text and font, so that a tile's name is

@@ -23,8 +23,9 @@ void VectorCanvas::WriteAt(int x, int y, const QString &text)
         return;
     const RunFont &run = m_metricsSource.runFont();
     Outline outline{QPainterPath(), m_metricsSource.TextColor()};
-    m_metricsSource.runLayout(text).place(
-        x, y + run.lineMetrics.ascent(), m_clip == Clip::ToCanvas ? std::optional<int>(Width()) : std::nullopt,
+    const RunLayout &layout = m_metricsSource.runLayout(text);
+    layout.place(
+        x, y + layout.line().ascent, m_clip == Clip::ToCanvas ? std::optional<int>(Width()) : std::nullopt,
         [&](QPointF origin, const QString &cluster) { outline.path.addText(origin, run.font, cluster); },
         [&](const QPainterPath &box) { outline.path.addPath(box); });
     if (!outline.path.isEmpty())

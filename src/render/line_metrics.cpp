@@ -1,0 +1,63 @@
+#include "render/line_metrics.h"
+
+#include "render/text_run_coverage.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <optional>
+
+namespace sig {
+
+namespace {
+
+// The first character of `text` in a script of its own, or 0: Latin, common and inherited
+// characters (digits, spaces, punctuation, marks) are drawn by the common script's engine.
+char32_t ownScriptCharacter(QStringView text)
+{
+    char32_t found = 0;
+    forEachCharacter(text, [&](char32_t c) {
+        if (QChar::script(c) > QChar::Script_Latin)
+            found = c;
+        return found == 0;
+    });
+    return found;
+}
+
+// The line of the engine that draws `sample` in `font`, if that engine is the font's own (the first
+// family's): a character another font draws gives that font's engine, whose line is not this font's,
+// and a line laid out with it takes the taller of the two. Nothing for no sample.
+std::optional<LineMetrics> drawingEngineLine(const QFont &font, char32_t sample)
+{
+    if (sample == 0 || font.families().isEmpty())
+        return std::nullopt;
+    QTextLayout layout(QString::fromUcs4(&sample, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return std::nullopt;
+    const QString family = font.families().constFirst();
+    for (const QGlyphRun &run : runs) {
+        if (run.rawFont().familyName().compare(family, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    }
+    // Exact in 64ths of a pixel, rounded as the font metrics round them.
+    const QRawFont engine = runs.constFirst().rawFont();
+    return LineMetrics{qRound(engine.ascent()), qRound(engine.ascent() + engine.descent())};
+}
+
+} // namespace
+
+LineMetrics lineMetricsFor(const QFont &font, QStringView text)
+{
+    if (const std::optional<LineMetrics> drawn = drawingEngineLine(font, ownScriptCharacter(text)))
+        return *drawn;
+    const QFontMetrics metrics(font);
+    return {metrics.ascent(), metrics.height()};
+}
+
+} // namespace sig
