@@ -10,9 +10,12 @@ namespace sig {
 class TileSet;
 struct TileFaces;
 
-// How many threads draw one sheet's tiles at once: the cores there are, up to three (each draws whole
-// tiles with fonts of its own, and two tiles each keep the fonts' cost of a thread worth it).
-inline constexpr int kMostSheetThreads = 3;
+// How many threads draw one sheet's tiles at once: the cores there are, up to two. Each thread draws
+// whole tiles with fonts of its own: it opens the caption face (a collection of 65,535 glyphs: about
+// 1 ms and 300 pages each time) and sets up every engine under the font system's one lock, so a third
+// thread costs more than the two tiles it takes over save (one sheet on two cores: 32.1 ms with two
+// threads, 33.6 ms with one, 35.8 ms with three).
+inline constexpr int kMostSheetThreads = 2;
 int sheetDrawingThreads();
 
 // The bytes of one output (the sheet or a tile) for the command line's names and choices, its tiles
