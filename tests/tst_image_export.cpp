@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace sig;
 
@@ -109,8 +110,9 @@ private Q_SLOTS:
                       QStringLiteral("sheet.bmp"));
     }
 
-    // The tiles of a picture drawn on several threads at once (each with fonts of its own) give the
-    // bytes one thread gives, and what runs after each tile runs once for every tile.
+    // The tiles of a picture drawn on several threads at once (each with fonts of its own; the
+    // captions on one thread, the names on any) give the bytes one thread gives, and what runs after
+    // each tile runs once for every tile.
     void shouldDrawTheSamePictureOnAnyNumberOfThreads_data()
     {
         QTest::addColumn<int>("threads");
@@ -142,6 +144,30 @@ private Q_SLOTS:
                       QStringLiteral("threads.%1").arg(suffixOf(options.format)));
         std::sort(after.begin(), after.end());
         QCOMPARE(after, (QList<qsizetype>{0, 1, 2, 3, 4, 5}));
+    }
+
+    // What ends a tile's drawing on any thread ends the picture's, after every thread has stopped: the
+    // calling thread sees it, and no thread is left waiting for a tile.
+    void shouldHandOnWhatEndsATileOnAnyThread_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<qsizetype>("failing");
+        QTest::newRow("one thread") << 1 << qsizetype(2);
+        QTest::newRow("2 threads, the first tile") << 2 << qsizetype(0);
+        QTest::newRow("2 threads, the last tile") << 2 << qsizetype(5);
+        QTest::newRow("3 threads, a middle tile") << 3 << qsizetype(3);
+    }
+    void shouldHandOnWhatEndsATileOnAnyThread()
+    {
+        QFETCH(int, threads);
+        QFETCH(qsizetype, failing);
+        preview(true);
+        const QList<TileJob> jobs = lastPreviewJobs(*m_fixture.tiles);
+        const TileThreading threading{threads, [failing](qsizetype index) {
+                                          if (index == failing)
+                                              throw std::runtime_error("tile failed");
+                                      }};
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, exportBytes(jobs, true, asPreview(ExportFormat::Bmp, 1), threading));
     }
 
     void shouldFlattenATransparentBitmapOntoWhite_data()

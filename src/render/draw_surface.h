@@ -89,7 +89,9 @@ private:
     // The drawing font's metrics and em size, taken when first asked for: a surface whose font is
     // chosen before anything is measured never loads the toolkit's default face.
     mutable std::optional<RunFont> m_run;
-    mutable RunLayoutCache m_layouts; // this surface's own: surfaces on other threads have theirs
+    // This surface's own, as are its fonts: a surface passed from one thread to another (a tile's caption
+    // drawn on one, its name on the next) is used by one thread at a time.
+    mutable RunLayoutCache m_layouts;
 
     std::function<void(const QRect &)> m_changed;
 };

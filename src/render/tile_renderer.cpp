@@ -68,7 +68,7 @@ void drawDesignedName(TileCanvas &canvas, const TileJob &job, double scale, QSiz
 
 } // namespace
 
-void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale, QSize inset)
+void renderTileCaption(TileCanvas &canvas, const TileJob &job, bool inverted, double scale, QSize inset)
 {
     ensureTileFaces(); // the faces are registered when first drawn in, not at start
     canvas.Clear();
@@ -81,6 +81,11 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
         const int corner = qRound(5 * scale);
         canvas.WriteAt(corner + inset.width(), corner + inset.height(), job.caption);
     }
+}
+
+void renderTileName(TileCanvas &canvas, const TileJob &job, double scale, QSize inset)
+{
+    ensureTileFaces();
     if (job.design) {
         drawDesignedName(canvas, job, scale, inset);
         return;
@@ -104,6 +109,12 @@ void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double sc
     const double y = (tileHeight - double(canvas.TextHeight(job.name))) / scale / 2.0;
     canvas.WriteAt(low32(RealToInteger(double(RealToInteger(x)) * scale)) + inset.width(),
                    low32(RealToInteger(double(RealToInteger(y)) * scale)) + inset.height(), job.name);
+}
+
+void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale, QSize inset)
+{
+    renderTileCaption(canvas, job, inverted, scale, inset);
+    renderTileName(canvas, job, scale, inset);
 }
 
 QList<char32_t> undrawableCharacters(const TileJob &job)
@@ -146,12 +157,17 @@ QImage renderTileRaster(const TileJob &job, bool inverted, double scale, const T
     return surface.raster();
 }
 
-QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi)
+std::unique_ptr<DrawSurface> tileSurface(bool inverted, double scale, double baseDpi)
 {
     // Made in the scheme's background, so that setting it is no change and the raster is made once.
-    DrawSurface surface(scaledTileSize(scale), inverted ? kBlack : kWhite, baseDpi * scale, Qt::white,
-                        QGuiApplication::font());
-    renderTile(surface, job, inverted, scale);
-    return surface.raster();
+    return std::make_unique<DrawSurface>(scaledTileSize(scale), inverted ? kBlack : kWhite, baseDpi * scale,
+                                         Qt::white, QGuiApplication::font());
+}
+
+QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi)
+{
+    const std::unique_ptr<DrawSurface> surface = tileSurface(inverted, scale, baseDpi);
+    renderTile(*surface, job, inverted, scale);
+    return surface->raster();
 }
 } // namespace sig

@@ -7,7 +7,11 @@
 #include <QList>
 #include <QSize>
 
+#include <memory>
+
 namespace sig {
+
+class DrawSurface;
 
 inline constexpr QSize kTileSize(180, 100);
 // The resolution point sizes are converted with at scale 1.
@@ -24,6 +28,12 @@ inline constexpr double kBaseDpi = 96.0;
 // and as far from its right and bottom: the tile's layout is unchanged, and what reaches beyond the
 // tile shows on the wider canvas.
 void renderTile(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0, QSize inset = QSize(0, 0));
+// renderTile in its two steps: the cleared canvas with its caption (and the scheme's colours), then
+// the name on that canvas. One after the other they are renderTile, pixel for pixel, also when each
+// runs on a thread of its own (the second after the first has ended).
+void renderTileCaption(TileCanvas &canvas, const TileJob &job, bool inverted, double scale = 1.0,
+                       QSize inset = QSize(0, 0));
+void renderTileName(TileCanvas &canvas, const TileJob &job, double scale = 1.0, QSize inset = QSize(0, 0));
 
 // The picture a single tile is exported as: the tile, grown equally on opposite sides wherever its
 // ink reaches beyond it, by as much as the ink needs plus a margin, so that no export cuts the name.
@@ -41,6 +51,8 @@ TileFrame exportedTileFrame(const TileJob &job, double scale);
 // alike on every tile. Each once, in the order they first appear; empty for a name that can be drawn.
 QList<char32_t> undrawableCharacters(const TileJob &job);
 
+// The surface renderTileRaster draws a tile on at `scale`, in the background of `inverted`.
+std::unique_ptr<DrawSurface> tileSurface(bool inverted, double scale, double baseDpi = kBaseDpi);
 // The tile drawn on a raster of its own at `scale` (at least 1 x 1).
 QImage renderTileRaster(const TileJob &job, bool inverted, double scale, double baseDpi = kBaseDpi);
 // The tile drawn on `frame` (see exportedTileFrame).
