@@ -10,11 +10,10 @@ namespace sig {
 class TileSet;
 struct TileFaces;
 
-// How many threads draw one sheet's tiles at once: the cores there are, up to two. Each thread draws
-// whole tiles with fonts of its own: it opens the caption face (a collection of 65,535 glyphs: about
-// 1 ms and 300 pages each time) and sets up every engine under the font system's one lock, so a third
-// thread costs more than the two tiles it takes over save (one sheet on two cores: 32.1 ms with two
-// threads, 33.6 ms with one, 35.8 ms with three).
+// How many threads draw one sheet's tiles at once: the cores there are, up to two. The calling thread
+// draws the captions and the threads share the names (export/tile_rasters.h); each thread sets up the
+// faces of its names for itself, under the font system's one lock. One sheet on two cores, medians of
+// 41 interleaved runs: 32.1 ms with two threads, 35.3 ms with one, 32.4 ms with three.
 inline constexpr int kMostSheetThreads = 2;
 int sheetDrawingThreads();
 
