@@ -146,9 +146,19 @@ private Q_SLOTS:
         const QFontMetrics whole(run.font);
         QCOMPARE(layout.line().ascent, whole.ascent());
         QCOMPARE(layout.line().height, whole.height());
-        const LineMetrics alone = lineMetricsFor(run.lineFont, text);
+        const LineMetrics alone = lineMetricsFor(run.lineFont, ownScriptCharacter(text));
         QCOMPARE(alone.ascent, whole.ascent());
         QCOMPARE(alone.height, whole.height());
+    }
+
+    // The quick answer below U+0370 is the Unicode tables' answer, and above it they are asked.
+    void shouldTellWhichCharactersTheCommonScriptDraws()
+    {
+        for (char32_t c = 0; c < 0x0400; ++c)
+            QCOMPARE(drawnByCommonScript(c), QChar::script(c) <= QChar::Script_Latin);
+        QVERIFY(!drawnByCommonScript(U'王'));
+        QVERIFY(!drawnByCommonScript(U'\U00020000')); // extension B
+        QVERIFY(drawnByCommonScript(U'\U0001F600'));  // an emoji
     }
 
     // Long names in a cursive, a Latin script and the caption face, drawn where a centred tile puts them

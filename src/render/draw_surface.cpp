@@ -161,7 +161,7 @@ int DrawSurface::TextWidth(const QString &text) const
 int DrawSurface::TextHeight(const QString &text) const
 {
     // The same for every text; read from the engine that draws it (line_metrics.h).
-    return text.isEmpty() ? lineMetricsFor(runFont().lineFont, {}).height : runLayout(text).line().height;
+    return text.isEmpty() ? lineMetricsFor(runFont().lineFont, 0).height : runLayout(text).line().height;
 }
 
 void DrawSurface::resize(QSize size)

@@ -13,19 +13,6 @@ namespace sig {
 
 namespace {
 
-// The first character of `text` in a script of its own, or 0: Latin, common and inherited
-// characters (digits, spaces, punctuation, marks) are drawn by the common script's engine.
-char32_t ownScriptCharacter(QStringView text)
-{
-    char32_t found = 0;
-    forEachCharacter(text, [&](char32_t c) {
-        if (QChar::script(c) > QChar::Script_Latin)
-            found = c;
-        return found == 0;
-    });
-    return found;
-}
-
 // The line of the engine that draws `sample` in `font`, if that engine is the font's own (the first
 // family's): a character another font draws gives that font's engine, whose line is not this font's,
 // and a line laid out with it takes the taller of the two. Nothing for no sample.
@@ -52,12 +39,23 @@ std::optional<LineMetrics> drawingEngineLine(const QFont &font, char32_t sample)
 
 } // namespace
 
-LineMetrics lineMetricsFor(const QFont &font, QStringView text)
+LineMetrics lineMetricsFor(const QFont &font, char32_t sample)
 {
-    if (const std::optional<LineMetrics> drawn = drawingEngineLine(font, ownScriptCharacter(text)))
+    if (const std::optional<LineMetrics> drawn = drawingEngineLine(font, sample))
         return *drawn;
     const QFontMetrics metrics(font);
     return {metrics.ascent(), metrics.height()};
+}
+
+char32_t ownScriptCharacter(QStringView text)
+{
+    char32_t found = 0;
+    forEachCharacter(text, [&](char32_t c) {
+        if (!drawnByCommonScript(c))
+            found = c;
+        return found == 0;
+    });
+    return found;
 }
 
 } // namespace sig

@@ -86,7 +86,7 @@ RunLayout::~RunLayout() = default;
 const LineMetrics &RunLayout::line() const
 {
     if (!m_line)
-        m_line = lineMetricsFor(m_font.lineFont, m_text);
+        m_line = lineMetricsFor(m_font.lineFont, m_scriptSample);
     return *m_line;
 }
 
@@ -106,6 +106,8 @@ void RunLayout::layOutClusters(bool plain)
         if (found != known.constEnd())
             return *found;
         const bool drawn = coverage.draws(cluster);
+        if (m_scriptSample == 0)
+            m_scriptSample = ownScriptCharacter(cluster); // each distinct cluster once, in order
         if (drawn && cluster.size() > 1)
             ++m_shapedClusters;
         const Measured measured{drawn ? advanceOf(m_font.metrics, cluster) : box, !drawn};
@@ -187,6 +189,7 @@ void RunLayout::layOutWholeText()
     m_whole = std::make_unique<WholeText>();
     WholeText &whole = *m_whole;
     whole.visible = Coverage(m_font).visibleText(m_text);
+    m_scriptSample = ownScriptCharacter(m_text);
     whole.wordsOnly = isRightToLeftWords(whole.visible);
     if (!whole.wordsOnly) {
         m_width = m_font.metrics.horizontalAdvance(whole.visible);

@@ -101,6 +101,7 @@ private:
     std::vector<qint32> m_boxes; // the clusters drawn as placeholders, in order
     bool m_pensRise = true;    // no advance is negative, so the offsets can be searched
     std::unique_ptr<WholeText> m_whole; // a right-to-left text
+    char32_t m_scriptSample = 0; // the text's first character in a script of its own (line_metrics.h)
     mutable std::optional<LineMetrics> m_line;
 };
 
