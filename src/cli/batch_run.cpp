@@ -230,6 +230,8 @@ int runBatch(const CliOptions &options, const TileSet &faces, const RowCheck &ch
     if (terminal)
         report.setTotal(input.countShardRows(options.shard, options.exportOptions.format));
     BoundedQueue<BatchTask> rows(std::size_t(options.jobs) * 2);
+    if (options.jobs > 1)
+        prepareTextDrawingForThreads();
     QueueThreads<BatchTask> drawers(
         options.jobs, rows, [&](BatchTask &task) { drawAndWrite(task, options, report); }, kRowsPerThread);
     Feeder feeder{options, faces, design, report, rows};

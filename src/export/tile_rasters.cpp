@@ -179,6 +179,7 @@ QList<QImage> drawTileRasters(const QList<TileJob> &jobs, bool inverted, double 
         return rasters;
     }
     SharedDrawing shared(jobs, inverted, scale, withCaption, drawing);
+    prepareTextDrawingForThreads();
     // The others on threads of their own (where none can start, the calling thread draws every name).
     std::vector<pthread_t> started;
     for (qsizetype k = 1; k < threads; ++k) {

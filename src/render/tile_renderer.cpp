@@ -157,6 +157,16 @@ QImage renderTileRaster(const TileJob &job, bool inverted, double scale, const T
     return surface.raster();
 }
 
+void prepareTextDrawingForThreads()
+{
+    ensureTileFaces();
+    DrawSurface surface(QSize(16, 16), kBlack, kBaseDpi, Qt::white, QGuiApplication::font());
+    surface.setTextColor(kWhite);
+    surface.setFontFaceName(QStringLiteral("宋体"));
+    surface.setFontSize(9);
+    surface.WriteAt(0, 0, QStringLiteral("签"));
+}
+
 std::unique_ptr<DrawSurface> tileSurface(bool inverted, double scale, double baseDpi)
 {
     // Made in the scheme's background, so that setting it is no change and the raster is made once.

@@ -51,6 +51,12 @@ TileFrame exportedTileFrame(const TileJob &job, double scale);
 // alike on every tile. Each once, in the order they first appear; empty for a name that can be drawn.
 QList<char32_t> undrawableCharacters(const TileJob &job);
 
+// Draws one character in the captions' face on the calling thread. The toolkit makes the table it
+// blends text with when text is first drawn, and two threads doing so at once race for it (the
+// address sanitizer's leak check caught one table lost; a thread may also use one that the other
+// frees). Called before threads that draw text start; the captions' face is the one every tile
+// writes in, so the calling thread sets up nothing it would not need anyway.
+void prepareTextDrawingForThreads();
 // The surface renderTileRaster draws a tile on at `scale`, in the background of `inverted`.
 std::unique_ptr<DrawSurface> tileSurface(bool inverted, double scale, double baseDpi = kBaseDpi);
 // The tile drawn on a raster of its own at `scale` (at least 1 x 1).
