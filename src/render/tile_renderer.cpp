@@ -159,12 +159,11 @@ QImage renderTileRaster(const TileJob &job, bool inverted, double scale, const T
 
 void prepareTextDrawingForThreads()
 {
-    ensureTileFaces();
-    DrawSurface surface(QSize(16, 16), kBlack, kBaseDpi, Qt::white, QGuiApplication::font());
-    surface.setTextColor(kWhite);
-    surface.setFontFaceName(QStringLiteral("宋体"));
-    surface.setFontSize(9);
-    surface.WriteAt(0, 0, QStringLiteral("签"));
+    // A caption drawn as every tile draws its own, so that its face and size are the captions'.
+    TileJob caption;
+    caption.caption = QStringLiteral("签");
+    const std::unique_ptr<DrawSurface> surface = tileSurface(true, 1.0);
+    renderTileCaption(*surface, caption, true, 1.0);
 }
 
 std::unique_ptr<DrawSurface> tileSurface(bool inverted, double scale, double baseDpi)
